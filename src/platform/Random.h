@@ -1,0 +1,11 @@
+#pragma once
+// The program's one pseudo-random source: uniform integers, seeded once from the clock.
+
+#include <cstdint>
+
+// Seeds from the time of day.
+void Randomize();
+// Seeds with a fixed value, so that a run can be repeated.
+void RandSeed(uint64_t seed);
+// A uniform integer in 0 .. n - 1; Random(0) is 0.
+uint16_t Random(uint16_t n);
