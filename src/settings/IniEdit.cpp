@@ -1,0 +1,86 @@
+#include "IniEdit.h"
+
+#include "AsciiText.h"
+#include "IniLookup.h"
+
+namespace {
+
+// What must follow the line so that the next one starts on a line of its own.
+std::string_view MissingLineEnd(std::string_view text, const LineSpan& line,
+                                std::string_view lineEnd) {
+    if (HasNewline(text, line))
+        return {};
+    if (line.textEnd < line.end)
+        return "\n"; // it already ends in a lone '\r'
+    return lineEnd;
+}
+
+std::string KeyLine(std::string_view key, std::string_view value, std::string_view lineEnd) {
+    std::string line;
+    line.reserve(key.size() + 1 + value.size() + lineEnd.size());
+    line.append(key).append("=").append(value).append(lineEnd);
+    return line;
+}
+
+std::string ReplaceValue(std::string_view text, const KeyLookup& found, std::string_view value) {
+    std::string result;
+    result.reserve(text.size() + value.size());
+    result.append(text.substr(0, found.valueBegin));
+    result.append(value);
+    result.append(text.substr(found.keyLine.textEnd));
+    return result;
+}
+
+std::string InsertIntoSection(std::string_view text, const KeyLookup& found, std::string_view key,
+                              std::string_view value, std::string_view lineEnd) {
+    const LineSpan& after = found.lastLineOfSection;
+    std::string result;
+    result.reserve(text.size() + key.size() + value.size() + 2 * lineEnd.size() + 1);
+    result.append(text.substr(0, after.end));
+    result.append(MissingLineEnd(text, after, lineEnd));
+    result.append(KeyLine(key, value, lineEnd));
+    result.append(text.substr(after.end));
+    return result;
+}
+
+LineSpan LastLine(std::string_view text) {
+    // text is not empty; its last line ends at its own newline, if any
+    const size_t searchEnd = text.back() == '\n' ? text.size() - 1 : text.size();
+    size_t begin = 0;
+    if (searchEnd > 0) {
+        const size_t previousNewline = text.rfind('\n', searchEnd - 1);
+        if (previousNewline != std::string_view::npos)
+            begin = previousNewline + 1;
+    }
+    return LineAt(text, begin);
+}
+
+std::string AppendSection(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value, std::string_view lineEnd) {
+    std::string result(text);
+    if (!text.empty()) {
+        const LineSpan last = LastLine(text);
+        result.append(MissingLineEnd(text, last, lineEnd));
+        const std::string_view lastText = text.substr(last.begin, last.textEnd - last.begin);
+        if (!TrimBlanks(lastText).empty())
+            result.append(lineEnd); // a blank line between sections
+    }
+    result.append("[").append(section).append("]").append(lineEnd);
+    result.append(KeyLine(key, value, lineEnd));
+    return result;
+}
+
+} // namespace
+
+std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value) {
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
+    const std::string_view lineEnd = LineEndStyle(text);
+    const KeyLookup found = FindKey(text, section, key);
+    if (found.keyFound)
+        return ReplaceValue(text, found, value);
+    if (found.sectionFound)
+        return InsertIntoSection(text, found, key, value, lineEnd);
+    return AppendSection(text, section, key, value, lineEnd);
+}
