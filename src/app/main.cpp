@@ -1,0 +1,53 @@
+// Process entry: one instance at a time, the application title, the main window, the
+// message loop, and exit code 0.
+
+#include "Application.h"
+#include "CommandLine.h"
+#include "SingleInstance.h"
+#include "SoundFunction.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+#include <chrono>
+
+namespace {
+
+// How long the end cue may play on after the window has gone.
+constexpr std::chrono::seconds kEndCueLimit{10};
+
+void RunApplication(int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantusav"));
+    // The program ends when its main window closes, not when some last window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TApplication application;
+    Application = &application;
+    application.Title = QString::fromLatin1(kApplicationTitle);
+    application.CreateForm(FormMain);
+    application.Run();
+
+    delete FormMain;
+    FormMain = nullptr;
+    Application = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Kept before Qt takes out the options it knows, so that the mode is what was typed.
+    SetCommandLine(argc, argv);
+
+    SingleInstance instance;
+    if (instance.AnotherIsRunning())
+        return 0;
+
+    RunApplication(argc, argv);
+
+    // The window has gone; a new start may come while the end cue plays out.
+    instance.Release();
+    WaitForSoundEnd(kEndCueLimit);
+    ShutdownSound();
+    return 0;
+}

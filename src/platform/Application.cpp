@@ -1,0 +1,38 @@
+#include "Application.h"
+
+#include "Form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+void TApplication::HandleException(const std::exception& e) {
+    MessageBox(TMessageIcon::Stop, QString::fromLocal8Bit(e.what()) + QStringLiteral("."));
+}
+
+void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
+    if (sink_) {
+        sink_(icon, Title, text);
+        return;
+    }
+    QMessageBox box(icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
+                    Title, text, QMessageBox::Ok, MainForm);
+    box.exec();
+}
+
+void TApplication::Guard(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+int TApplication::Run() {
+    if (MainForm)
+        MainForm->ShowMain();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }

@@ -1,0 +1,55 @@
+#pragma once
+// The application object: its title, the one error reporter, the main form and the message loop.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class TForm;
+
+inline constexpr char kApplicationTitle[] = "Vantu Skelbin Screen Saver";
+
+class TApplication {
+public:
+    enum class TMessageIcon { Stop, Warning };
+    // Receives what a message box would show, instead of showing it; tests install one.
+    using MessageSink =
+        std::function<void(TMessageIcon icon, const QString& caption, const QString& text)>;
+
+    QString Title;
+
+    // Reports a failure the way every handler's failures are reported: a modal stop box with
+    // the title as caption and the message followed by ".".
+    void HandleException(const std::exception& e);
+    // Runs a handler; a failure ends the handler where it was raised and is reported.
+    void Guard(const std::function<void()>& handler);
+
+    // A modal box with the title as caption and an OK button.
+    void MessageBox(TMessageIcon icon, const QString& text);
+
+    void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
+
+    // Creates the main form: the reference is set before the creation handler runs,
+    // because that handler already reaches the form through it.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto* form = new Form();
+        reference = form;
+        if (!MainForm)
+            MainForm = form;
+        form->RunCreate();
+    }
+
+    // Shows the main form and runs the message loop until it has closed.
+    int Run();
+    // Asks the message loop to end.
+    void Terminate();
+
+    TForm* MainForm = nullptr;
+
+private:
+    MessageSink sink_;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,11 @@
+#pragma once
+// The named colours the layout uses.
+
+#include <QColor>
+
+inline const QColor clBlack{0x00, 0x00, 0x00};
+inline const QColor clWhite{0xFF, 0xFF, 0xFF};
+inline const QColor clAqua{0x00, 0xFF, 0xFF};
+inline const QColor clRed{0xFF, 0x00, 0x00};
+inline const QColor clYellow{0xFF, 0xFF, 0x00};
+inline const QColor clLime{0x00, 0xFF, 0x00};

@@ -1,0 +1,73 @@
+#pragma once
+// A form: a top-level window whose own events go to handler slots, each run under the
+// application's error reporter. The presentation settings (state, border, style, cursor)
+// take effect when the form is first shown; until then it keeps its design size.
+
+#include "Handles.h"
+#include "ShiftState.h"
+
+#include <QMargins>
+#include <QWidget>
+
+#include <functional>
+
+enum class TWindowState { wsNormal, wsMaximized };
+enum class TFormBorderStyle { bsDialog, bsNone };
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TCursor { crDefault, crNone };
+
+class TForm : public QWidget {
+public:
+    TForm();
+
+    std::function<void()> OnCreate;
+    std::function<void()> OnClose;
+    std::function<void(int key, TShiftState shift)> OnKeyDown;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+    std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
+
+    TWindowState WindowState = TWindowState::wsNormal;
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
+    TFormStyle FormStyle = TFormStyle::fsNormal;
+    TCursor Cursor = TCursor::crDefault;
+
+    // Design position and client size, in screen and client pixels.
+    void SetDesignBounds(int left, int top, int clientWidth, int clientHeight);
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // Outer size, frame and caption included.
+    int Width() const;
+    int Height() const;
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+
+    THandle Handle() { return {THandleKind::Window, this}; }
+    THandle CanvasHandle() { return {THandleKind::DeviceContext, this}; }
+
+    // Runs the creation handler (the application calls it once, right after construction).
+    void RunCreate();
+    // Shows the form with the presentation settings in force now.
+    void ShowMain();
+    // Runs the close handler, hides the form and, for the main form, ends the message loop.
+    // Each request runs the close handler again.
+    void Close();
+
+    // Frame assumed for a framed form that the desktop has not yet decorated.
+    static QMargins EstimatedFrame();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QMargins OuterFrame() const;
+    void PresentDialog();
+    void PresentFullScreen();
+
+    bool shownOnce_ = false;
+    bool presentedFullScreen_ = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Screen-update lock: while a window is locked its painting is held back.
+// Only a window handle can be locked; any other handle is refused. A null handle
+// releases the lock this program holds.
+
+#include "Handles.h"
+
+// Returns true when the lock was taken (or, for a null handle, released).
+bool LockWindowUpdate(THandle handle);
+
+// Replaces how requests are answered; nullptr restores the real behaviour. For tests.
+using LockWindowUpdateFunction = bool (*)(THandle handle);
+void SetLockWindowUpdateFunction(LockWindowUpdateFunction function);

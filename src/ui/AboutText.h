@@ -1,0 +1,8 @@
+#pragma once
+// The about text shown in the dialog.
+
+#include <QString>
+
+QString AboutText();
+// Lines in the about text.
+int AboutLineCount();

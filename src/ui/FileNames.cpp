@@ -1,0 +1,12 @@
+#include "FileNames.h"
+
+std::string DialogFileName(std::string_view buffer) {
+    return std::string(buffer.substr(0, kDialogFileNameLength));
+}
+
+std::string InitialDirectoryOf(std::string_view fileName) {
+    const size_t last = fileName.find_last_of(":\\/");
+    if (last == std::string_view::npos)
+        return {};
+    return std::string(fileName.substr(0, last + 1));
+}

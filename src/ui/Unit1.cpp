@@ -1,0 +1,290 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "CommandLine.h"
+#include "LockWindowUpdate.h"
+#include "Random.h"
+#include "RangeCheck.h"
+
+#include "Bounds.h"
+#include "FileNames.h"
+#include "RunMode.h"
+#include "Velocity.h"
+
+#include "Cues.h"
+#include "SoundFunction.h"
+
+#include "Settings.h"
+#include "SettingsPath.h"
+
+#include <cstring>
+
+TFormMain* FormMain = nullptr;
+
+namespace Unit1 {
+
+void ResetProgramState() {
+    Speed = 0;
+    StartSound = BounceSound = EndSound = false;
+    StartSoundFile[0] = BounceSoundFile[0] = EndSoundFile[0] = '\0';
+    StartSoundFileKnown = BounceSoundFileKnown = EndSoundFileKnown = false;
+    FrameStep = 0;
+    VelocityY = VelocityX = 0;
+    FirstMouseMove = false;
+    LastMouseX = LastMouseY = 0;
+}
+
+} // namespace Unit1
+
+using namespace Unit1;
+
+namespace {
+
+TRunMode CurrentRunMode() { return RunModeOf(ParamStr(1)); }
+
+void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
+    const size_t n = std::min(static_cast<size_t>(text.size()), sizeof(buffer) - 1);
+    std::memcpy(buffer, text.constData(), n);
+    buffer[n] = '\0';
+}
+
+} // namespace
+
+TFormMain::TFormMain() { CreateComponents(); }
+
+TImage* TFormMain::Frame(TSpriteFrame frame) {
+    switch (frame) {
+    case TSpriteFrame::Front:
+        return ImageSkelbinFront;
+    case TSpriteFrame::Front5:
+        return ImageSkelbinFront5;
+    case TSpriteFrame::Front6:
+        return ImageSkelbinFront6;
+    case TSpriteFrame::Front7:
+        return ImageSkelbinFront7;
+    case TSpriteFrame::Front8:
+        return ImageSkelbinFront8;
+    case TSpriteFrame::Right:
+        return ImageSkelbinRight;
+    case TSpriteFrame::Left:
+        return ImageSkelbinLeft;
+    case TSpriteFrame::Sides:
+        return ImageSkelbinSides;
+    case TSpriteFrame::Corner:
+        return ImageSkelbinCorner;
+    case TSpriteFrame::Pic34:
+        return ImageSkelbin34;
+    case TSpriteFrame::Pic14:
+        return ImageSkelbin14;
+    }
+    return ImageSkelbinFront;
+}
+
+// ---- Start-up
+
+void TFormMain::FormCreate() {
+    Randomize();
+    FirstMouseMove = true;
+    const TRunMode mode = CurrentRunMode();
+
+    const std::string file = SettingsFilePath();
+    Speed = RangeChecked<int16_t>(settings::ReadSpeed(file));
+    if (Speed % 2 != 0)
+        Speed = AddChecked<int16_t>(Speed, 1);
+    ScrollBarSpeed->SetPosition(Speed);
+
+    StartSound = ReadYesNo(settings::kStartSoundKey);
+    BounceSound = ReadYesNo(settings::kBounceSoundKey);
+    EndSound = ReadYesNo(settings::kEndSoundKey);
+
+    CheckBoxStartSound->SetChecked(StartSound);
+    CheckBoxBounceSound->SetChecked(BounceSound);
+    CheckBoxEndSound->SetChecked(EndSound);
+
+    settings::ReadSoundFile(file, settings::kStartSoundFileKey, StartSoundFile);
+    StartSoundFileKnown = true;
+    settings::ReadSoundFile(file, settings::kBounceSoundFileKey, BounceSoundFile);
+    BounceSoundFileKnown = true;
+    settings::ReadSoundFile(file, settings::kEndSoundFileKey, EndSoundFile);
+    EndSoundFileKnown = true;
+
+    if (mode == TRunMode::Saver) {
+        PrepareSaver();
+    } else if (mode == TRunMode::Configure) {
+        Timer1->SetEnabled(false);
+        ImageSkelbinFront->SetVisible(true);
+    }
+}
+
+void TFormMain::PrepareSaver() {
+    LockWindowUpdate(FormMain->CanvasHandle());
+    HideAllFrames();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             BitBtn_StartFile, BitBtn_BounceFile, BitBtn_EndFile, ButtonClose,
+             CheckBoxBounceSound, CheckBoxEndSound, CheckBoxStartSound, ImageVantu, LabelFast,
+             LabelSlow, LabelSpeed, MemoAbout, ScrollBarSpeed})
+        control->hide();
+    WindowState = TWindowState::wsMaximized;
+    BorderStyle = TFormBorderStyle::bsNone;
+    Cursor = TCursor::crNone;
+    FormStyle = TFormStyle::fsStayOnTop;
+    VelocityY = RandomVelocity();
+    VelocityX = RandomVelocity();
+    FrameStep = kFirstFrameStep;
+    StartPlacement();
+    LockWindowUpdate({});
+    if (StartSound)
+        sndPlaySound(StartSoundFile, SND_SYNC);
+}
+
+void TFormMain::StartPlacement() {
+    const int32_t rangeY = SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height());
+    ImageSkelbinSides->SetTop(RangeChecked<int16_t>(Random(RangeChecked<uint16_t>(rangeY))));
+    const int32_t rangeX = SubChecked<int32_t>(FormMain->Width(), ImageSkelbinSides->Width());
+    ImageSkelbinSides->SetLeft(RangeChecked<int16_t>(Random(RangeChecked<uint16_t>(rangeX))));
+    MoveAllFrames(RangeChecked<int16_t>(ImageSkelbinSides->Top()),
+                  RangeChecked<int16_t>(ImageSkelbinSides->Left()));
+}
+
+// ---- Closing and input
+
+void TFormMain::FormClose() { PlayCue(EndSoundFile, EndSound); }
+
+void TFormMain::FormMouseDown(TMouseButton, TShiftState, int, int) {
+    if (CurrentRunMode() == TRunMode::Saver)
+        Close();
+}
+
+void TFormMain::FormMouseMove(TShiftState, int X, int Y) {
+    if (CurrentRunMode() != TRunMode::Saver)
+        return;
+    const int16_t x = RangeChecked<int16_t>(X);
+    const int16_t y = RangeChecked<int16_t>(Y);
+    if (FirstMouseMove) {
+        LastMouseX = x;
+        LastMouseY = y;
+        FirstMouseMove = false;
+    }
+    if (x != LastMouseX || y != LastMouseY)
+        Close();
+    LastMouseX = x;
+    LastMouseY = y;
+}
+
+void TFormMain::FormKeyDown(int, TShiftState) {
+    if (CurrentRunMode() == TRunMode::Saver)
+        Close();
+}
+
+// ---- Dialog
+
+void TFormMain::ButtonCloseClick() {
+    const std::string file = SettingsFilePath();
+    settings::WriteSpeed(file, ScrollBarSpeed->Position());
+    WriteYesNo(CheckBoxStartSound->Checked(), settings::kStartSoundKey);
+    WriteYesNo(CheckBoxBounceSound->Checked(), settings::kBounceSoundKey);
+    WriteYesNo(CheckBoxEndSound->Checked(), settings::kEndSoundKey);
+    if (StartSoundFileKnown)
+        settings::WriteSoundFile(file, settings::kStartSoundFileKey, StartSoundFile);
+    if (BounceSoundFileKnown)
+        settings::WriteSoundFile(file, settings::kBounceSoundFileKey, BounceSoundFile);
+    if (EndSoundFileKnown)
+        settings::WriteSoundFile(file, settings::kEndSoundFileKey, EndSoundFile);
+    Close();
+}
+
+void TFormMain::BitBtn_StartFileClick() {
+    ChooseSoundFile(StartSoundFile, StartSoundFileKnown, StartSound);
+}
+
+void TFormMain::BitBtn_BounceFileClick() {
+    ChooseSoundFile(BounceSoundFile, BounceSoundFileKnown, BounceSound);
+}
+
+void TFormMain::BitBtn_EndFileClick() { ChooseSoundFile(EndSoundFile, EndSoundFileKnown, EndSound); }
+
+void TFormMain::CheckBoxStartSoundClick() { StartSound = CheckBoxStartSound->Checked(); }
+
+void TFormMain::CheckBoxBounceSoundClick() { BounceSound = CheckBoxBounceSound->Checked(); }
+
+void TFormMain::CheckBoxEndSoundClick() { EndSound = CheckBoxEndSound->Checked(); }
+
+void TFormMain::ChooseSoundFile(TSoundFileBuffer& buffer, bool& known, bool flag) {
+    const std::string cut = DialogFileName(buffer);
+    const QString name = QString::fromLocal8Bit(cut);
+    OpenDialogVorbel->FileName = name;
+    OpenDialogVorbel->InitialDir = QString::fromLocal8Bit(InitialDirectoryOf(cut));
+    if (!OpenDialogVorbel->HistoryList.contains(name, Qt::CaseSensitive))
+        OpenDialogVorbel->HistoryList.append(name);
+    if (!OpenDialogVorbel->Execute())
+        return;
+    CopyToBuffer(buffer, OpenDialogVorbel->FileName.toLocal8Bit());
+    known = true;
+    PlayCue(buffer, flag);
+}
+
+// ---- Animation
+
+void TFormMain::Timer1Timer() {
+    if (!Timer1->Enabled())
+        return; // a tick queued before the timer was stopped
+    Timer1->SetEnabled(false);
+    if (!LockWindowUpdate(FormMain->CanvasHandle())) {
+        const TCycleStep step = CycleStepFor(FrameStep);
+        if (step.hideAll) {
+            HideAllFrames();
+        } else {
+            Frame(step.hide)->SetVisible(false);
+            Frame(step.show)->SetVisible(true);
+        }
+        FrameStep = step.next;
+        CheckBounds();
+        MoveAllFrames(RangeChecked<int16_t>(AddChecked<int32_t>(ImageSkelbinSides->Top(), VelocityY)),
+                      RangeChecked<int16_t>(AddChecked<int32_t>(ImageSkelbinSides->Left(), VelocityX)));
+        LockWindowUpdate({});
+    }
+    Timer1->SetEnabled(true);
+}
+
+int16_t TFormMain::RandomVelocity() { return DrawVelocity(Speed, Random); }
+
+void TFormMain::CheckBounds() {
+    const auto draw = [this] { return RandomVelocity(); };
+    bool bounced = false;
+    bounced |= FitAxis(ImageSkelbinSides->Top(), VelocityY,
+                       SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height()), Speed,
+                       draw);
+    bounced |= FitAxis(ImageSkelbinSides->Left(), VelocityX,
+                       SubChecked<int32_t>(FormMain->Width(), ImageSkelbinSides->Width()), Speed,
+                       draw);
+    if (bounced)
+        PlayCue(BounceSoundFile, BounceSound);
+}
+
+void TFormMain::HideAllFrames() {
+    for (TImage* image : {ImageSkelbinFront, ImageSkelbinCorner, ImageSkelbinLeft,
+                          ImageSkelbinRight, ImageSkelbinSides, ImageSkelbin14, ImageSkelbin34,
+                          ImageSkelbinFront5, ImageSkelbinFront6, ImageSkelbinFront7,
+                          ImageSkelbinFront8})
+        image->SetVisible(false);
+}
+
+void TFormMain::MoveAllFrames(int16_t top, int16_t left) {
+    for (TImage* image : {ImageSkelbinSides, ImageSkelbinFront, ImageSkelbinCorner,
+                          ImageSkelbinLeft, ImageSkelbinRight, ImageSkelbin14, ImageSkelbin34,
+                          ImageSkelbinFront5, ImageSkelbinFront6, ImageSkelbinFront7,
+                          ImageSkelbinFront8}) {
+        image->SetTop(top);
+        image->SetLeft(left);
+    }
+}
+
+// ---- Settings and sound
+
+void TFormMain::PlayCue(const char* file, bool flag) { ::PlayCue(file, flag); }
+
+bool TFormMain::ReadYesNo(const char* key) { return settings::ReadYesNo(SettingsFilePath(), key); }
+
+void TFormMain::WriteYesNo(bool flag, const char* key) {
+    settings::WriteYesNo(SettingsFilePath(), flag, key);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The one main window: the configuration dialog, and in the saver mode the full-screen
+// surface. The program-wide state lives in this unit, not in the window object.
+
+#include "Controls.h"
+#include "Form.h"
+#include "Image.h"
+#include "Label.h"
+#include "OpenDialog.h"
+#include "Timer.h"
+
+#include "RotationCycle.h"
+#include "Settings.h"
+
+#include <cstdint>
+
+using TSoundFileBuffer = settings::SoundFileBuffer;
+
+namespace Unit1 {
+
+// Settings.
+inline int16_t Speed = 0;
+inline bool StartSound = false;
+inline bool BounceSound = false;
+inline bool EndSound = false;
+inline TSoundFileBuffer StartSoundFile = {};
+inline TSoundFileBuffer BounceSoundFile = {};
+inline TSoundFileBuffer EndSoundFile = {};
+// Whether each buffer holds a name that was read from the settings or chosen; one that
+// holds neither (start-up stopped before the reads) is not written back over the stored one.
+inline bool StartSoundFileKnown = false;
+inline bool BounceSoundFileKnown = false;
+inline bool EndSoundFileKnown = false;
+
+// Sprite.
+inline uint16_t FrameStep = 0;
+inline int32_t VelocityY = 0;
+inline int32_t VelocityX = 0;
+
+// Mouse tracking.
+inline bool FirstMouseMove = false;
+inline int16_t LastMouseX = 0;
+inline int16_t LastMouseY = 0;
+
+// Everything back to its state at program start.
+void ResetProgramState();
+
+} // namespace Unit1
+
+class TFormMain : public TForm {
+public:
+    TFormMain();
+
+    TButton* ButtonClose;
+    TTimer* Timer1;
+    TImage* ImageSkelbinSides;
+    TMemo* MemoAbout;
+    TImage* ImageSkelbinFront;
+    TImage* ImageVantu;
+    TImage* ImageSkelbinCorner;
+    TImage* ImageSkelbinLeft;
+    TImage* ImageSkelbinRight;
+    TCheckBox* CheckBoxBounceSound;
+    TImage* ImageSkelbin34;
+    TImage* ImageSkelbin14;
+    TImage* ImageSkelbinFront5;
+    TImage* ImageSkelbinFront6;
+    TImage* ImageSkelbinFront7;
+    TImage* ImageSkelbinFront8;
+    TScrollBar* ScrollBarSpeed;
+    TLabel* LabelSlow;
+    TLabel* LabelFast;
+    TBitBtn* BitBtn_BounceFile;
+    TOpenDialog* OpenDialogVorbel;
+    TCheckBox* CheckBoxStartSound;
+    TCheckBox* CheckBoxEndSound;
+    TBitBtn* BitBtn_EndFile;
+    TBitBtn* BitBtn_StartFile;
+    TLabel* LabelSpeed;
+
+    void FormCreate();
+    void FormClose();
+    void FormMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TShiftState Shift, int X, int Y);
+    void FormKeyDown(int Key, TShiftState Shift);
+    void ButtonCloseClick();
+    void BitBtn_StartFileClick();
+    void BitBtn_BounceFileClick();
+    void BitBtn_EndFileClick();
+    void CheckBoxStartSoundClick();
+    void CheckBoxBounceSoundClick();
+    void CheckBoxEndSoundClick();
+    void Timer1Timer();
+
+    // The picture that shows `frame`.
+    TImage* Frame(TSpriteFrame frame);
+
+private:
+    int16_t RandomVelocity();
+    void CheckBounds();
+    void HideAllFrames();
+    void MoveAllFrames(int16_t top, int16_t left);
+    void PlayCue(const char* file, bool flag);
+    bool ReadYesNo(const char* key);
+    void WriteYesNo(bool flag, const char* key);
+    void ChooseSoundFile(TSoundFileBuffer& buffer, bool& known, bool flag);
+
+    void CreateComponents();
+    void StartPlacement();
+    void PrepareSaver();
+};
+
+extern TFormMain* FormMain;
