@@ -3,7 +3,7 @@
 #include "Lettering.h"
 #include "LogoPalette.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 namespace images {
 
@@ -13,11 +13,11 @@ constexpr double kMargin = 3;
 constexpr double kLineGap = 6;
 // Stroke radius and letter gap as shares of the cap height.
 constexpr double kRadiusShare = 0.115;
-constexpr double kGapShare = 0.17;
+constexpr double kGapShare = 0.1;
 constexpr double kOutline = 1.3;
 constexpr Vec2 kShadow = {2.5, 3.0};
-constexpr double kTopCapHeight = 32;
-constexpr double kBottomCapHeight = 26;
+constexpr double kTopCapHeight = 31;
+constexpr double kBottomCapHeight = 27;
 
 struct Line {
     std::string_view text;
@@ -34,6 +34,9 @@ TextPlacement placementFor(const Line& line, double top) {
     p.letterGap = line.capHeight * (kGapShare + 2 * kRadiusShare);
     const double width = textWidth(line.text, p);
     const double shadowedWidth = width + 2 * inkPad(line.capHeight) + kShadow.x;
+    if (shadowedWidth > kLogoWidth - 2 * kMargin) {
+        throw std::logic_error("logo line too wide for the picture");
+    }
     p.origin = {(kLogoWidth - shadowedWidth) / 2 + inkPad(line.capHeight),
                 top + inkPad(line.capHeight)};
     return p;
@@ -47,7 +50,10 @@ IndexedImage drawLogo() {
     for (const Line& l : lines) {
         inkHeight += l.capHeight + 2 * inkPad(l.capHeight) + kShadow.y;
     }
-    double top = std::max(kMargin, (kLogoHeight - inkHeight) / 2);
+    if (inkHeight > kLogoHeight - 2 * kMargin) {
+        throw std::logic_error("logo lines too tall for the picture");
+    }
+    double top = (kLogoHeight - inkHeight) / 2;
 
     IndexedImage image(kLogoWidth, kLogoHeight, logo::palette(), logo::kBackground);
     for (const Line& l : lines) {
