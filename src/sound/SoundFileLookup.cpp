@@ -1,0 +1,49 @@
+#include "SoundFileLookup.h"
+
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kSharedDataDir = "/../share/vantusav/";
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string ResolveSoundFile(const std::string& name, const std::string& executableDir) {
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos)
+        return name;
+    if (IsRegularFile(name))
+        return name;
+    if (executableDir.empty())
+        return {};
+    for (const std::string& candidate :
+         {executableDir + "/" + name, executableDir + kSharedDataDir + name}) {
+        if (IsRegularFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::string ResolveSoundFile(const std::string& name) {
+    return ResolveSoundFile(name, ExecutableDirectory());
+}
+
+std::string ExecutableDirectory() {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
+        return {};
+    const std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}

@@ -1,0 +1,49 @@
+#include "SoundFunction.h"
+
+#include "SdlSoundOutput.h"
+
+#include <thread>
+
+namespace {
+
+constexpr std::chrono::milliseconds kEndPollInterval{10};
+
+SoundOutput* installedOutput = nullptr;
+
+SdlSoundOutput& RealOutput() {
+    // Built on first use and closed at exit; it touches SDL only when a sound is played.
+    static SdlSoundOutput output;
+    return output;
+}
+
+} // namespace
+
+bool sndPlaySound(const char* file, unsigned flags) {
+    return CurrentSoundOutput().Play(file, flags);
+}
+
+void SetSoundOutput(SoundOutput* output) {
+    installedOutput = output;
+}
+
+SoundOutput& CurrentSoundOutput() {
+    if (installedOutput != nullptr)
+        return *installedOutput;
+    return RealOutput();
+}
+
+void WaitForSoundEnd(std::chrono::milliseconds limit) {
+    SoundOutput& output = CurrentSoundOutput();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (output.IsPlaying()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            output.Stop();
+            return;
+        }
+        std::this_thread::sleep_for(kEndPollInterval);
+    }
+}
+
+void ShutdownSound() {
+    RealOutput().Shutdown();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Our stand-in for the system's sound function: plays a wave file, waiting for it or not.
+// Every call goes to the current SoundOutput, which is the real one (SDL) unless a test has
+// installed its own. Call from the GUI thread only.
+
+#include <chrono>
+
+inline constexpr unsigned SND_SYNC = 0;  // return only when the sound has finished playing
+inline constexpr unsigned SND_ASYNC = 1; // return at once; play in the background
+
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // True when the sound was started (SND_ASYNC) or played to its end (SND_SYNC). False for a
+    // flag value other than SND_SYNC or SND_ASYNC, which changes nothing, and for a file that
+    // cannot be played; such a call leaves a sound already playing alone.
+    virtual bool Play(const char* file, unsigned flags) = 0;
+    virtual bool IsPlaying() = 0; // a sound is still being heard
+    virtual void Stop() = 0;
+};
+
+bool sndPlaySound(const char* file, unsigned flags);
+
+// nullptr restores the real output. The caller keeps ownership.
+void SetSoundOutput(SoundOutput* output);
+SoundOutput& CurrentSoundOutput();
+
+// At exit: lets a playing sound finish, but stops it after `limit`.
+void WaitForSoundEnd(std::chrono::milliseconds limit);
+// Closes the real output's device and its part of SDL; a later Play opens them again.
+void ShutdownSound();
