@@ -67,7 +67,7 @@ bool SdlSoundOutput::Play(const char* file, unsigned flags) {
         replaced = std::exchange(sound_, std::move(sound));
         periodsSinceEnd_ = 0;
     }
-    // `replaced`, a sound cut off, is freed here, outside the lock.
+    replaced.reset(); // a sound cut off, freed outside the lock
     if (flags == SND_ASYNC)
         return true;
     return WaitUntilHeard();
