@@ -6,22 +6,20 @@
 
 namespace {
 
-// The layout's font is a Windows bitmap face; these are close in width and shape.
-void InstallSubstitutes() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+// The layout's font is a Windows bitmap face that this desktop lacks; these are close to it
+// in width and shape, best first.
+QStringList FamiliesFor(const QString& family) {
+    if (family == QLatin1String("MS Sans Serif"))
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
+    return {family};
 }
 
 } // namespace
 
 QFont MakeFont(const QString& family, int height, bool bold) {
-    InstallSubstitutes();
-    QFont font(family);
+    QFont font;
+    font.setFamilies(FamiliesFor(family));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::abs(height));
     font.setBold(bold);

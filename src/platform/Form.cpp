@@ -53,7 +53,8 @@ bool IsPlainTab(const QKeyEvent* e) {
 
 TForm::TForm() : QWidget(nullptr, Qt::Window) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Like a dialog, the form itself takes no focus while it has controls to give it to.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
@@ -115,6 +116,9 @@ void TForm::PresentFullScreen() {
     if (Cursor == TCursor::crNone)
         setCursor(Qt::BlankCursor);
     ShowCoveringAllScreens(this, FormStyle == TFormStyle::fsStayOnTop);
+    // Every control is hidden: keys come to the form itself.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void TForm::Close() {
@@ -137,7 +141,7 @@ bool TForm::event(QEvent* e) {
 void TForm::keyPressEvent(QKeyEvent* e) {
     // Keys go to the focused control; the form hears only those sent to itself.
     QWidget* focus = focusWidget();
-    if (focus && focus != this) {
+    if (focus && focus != this && focus->isVisible()) {
         e->ignore();
         return;
     }

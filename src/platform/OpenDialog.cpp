@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QStyle>
 
 namespace {
 

@@ -6,6 +6,8 @@ namespace {
 
 // splitmix64: small, fast, and every seed gives a good sequence.
 uint64_t state = 0;
+bool seedFixed = false;
+uint64_t fixedSeed = 0;
 
 uint64_t Next() {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -17,10 +19,21 @@ uint64_t Next() {
 } // namespace
 
 void Randomize() {
+    if (seedFixed) {
+        RandSeed(fixedSeed);
+        return;
+    }
     RandSeed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 void RandSeed(uint64_t seed) { state = seed; }
+
+void FixRandomizeSeed(uint64_t seed) {
+    seedFixed = true;
+    fixedSeed = seed;
+}
+
+void UnfixRandomizeSeed() { seedFixed = false; }
 
 uint16_t Random(uint16_t n) {
     if (n == 0)

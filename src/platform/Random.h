@@ -5,6 +5,9 @@
 
 // Seeds from the time of day.
 void Randomize();
+// Makes Randomize seed with `seed` instead of the clock, so that a whole run repeats. For tests.
+void FixRandomizeSeed(uint64_t seed);
+void UnfixRandomizeSeed();
 // Seeds with a fixed value, so that a run can be repeated.
 void RandSeed(uint64_t seed);
 // A uniform integer in 0 .. n - 1; Random(0) is 0.

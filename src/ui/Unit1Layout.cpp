@@ -66,6 +66,8 @@ TCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& bounds,
     box->setGeometry(bounds);
     box->setFont(MakeFont(kFontName, kFontHeight));
     SetTextColor(box, clLime);
+    // A tight gap between box and text, as the layout's narrow check boxes need.
+    box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
     return box;
 }
 
@@ -87,7 +89,7 @@ void TFormMain::CreateComponents() {
     setPalette(p);
     setAutoFillBackground(true);
     setFont(MakeFont(kFontName, kFontHeight));
-    setWindowIcon(QIcon(Asset("vantusav-32")));
+    setWindowIcon(QIcon(Asset("icons/vantusav-32")));
 
     ImageSkelbinFront5 = MakeSprite(this, "ImageSkelbinFront5");
     ImageSkelbinFront6 = MakeSprite(this, "ImageSkelbinFront6");
