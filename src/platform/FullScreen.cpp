@@ -1,32 +1,28 @@
 #include "FullScreen.h"
 
+#include "X11Surface.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
-namespace {
-
-QRect AllScreens() {
-    QRect all;
-    for (const QScreen* screen : QGuiApplication::screens())
-        all = all.united(screen->geometry());
-    return all;
-}
-
-} // namespace
-
 void ShowCoveringAllScreens(QWidget* window, bool stayOnTop) {
+    if (X11Surface::Available()) {
+        // A full-screen request alone leaves the window at its dialog size on a bare X server.
+        (new X11Surface(window))->Show();
+        return;
+    }
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     window->setWindowFlags(flags);
-    const QRect all = AllScreens();
+    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->setGeometry(all);
     window->setFixedSize(all.size());
-    window->show();
+    window->showFullScreen();
     window->raise();
     window->activateWindow();
 }

@@ -1,0 +1,119 @@
+#include "X11Surface.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+namespace {
+
+// Until the window is viewable, and while another client holds the keyboard, a grab fails.
+constexpr int kGrabRetryMs = 100;
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Adds `mask` to the events this client hears from `window`.
+void AddEventMask(xcb_connection_t* c, xcb_window_t window, uint32_t mask) {
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &free);
+    const uint32_t events = (attributes ? attributes->your_event_mask : 0) | mask;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
+}
+
+} // namespace
+
+bool X11Surface::Available() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") && Connection() != nullptr;
+}
+
+X11Surface::X11Surface(QWidget* window) : QObject(window), window_(window) {
+    grabRetry_.setInterval(kGrabRetryMs);
+    connect(&grabRetry_, &QTimer::timeout, this, [this] { TryGrabKeyboard(); });
+    qApp->installNativeEventFilter(this);
+}
+
+X11Surface::~X11Surface() { qApp->removeNativeEventFilter(this); }
+
+void X11Surface::Show() {
+    window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::X11BypassWindowManagerHint);
+    // The root window spans every monitor.
+    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_->setGeometry(all);
+    window_->setFixedSize(all.size());
+    window_->winId(); // the native window exists from here on
+    windowId_ = static_cast<uint32_t>(window_->winId());
+    SelectEvents();
+    window_->show();
+    Raise();
+    window_->activateWindow();
+    TryGrabKeyboard();
+}
+
+void X11Surface::SelectEvents() {
+    xcb_connection_t* c = Connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    rootId_ = screen->root;
+    // Obscured by a window that came later: raise again. Other top-level windows mapping or
+    // restacking tell the same, even where a compositor hides visibility changes.
+    AddEventMask(c, windowId_, XCB_EVENT_MASK_VISIBILITY_CHANGE);
+    AddEventMask(c, rootId_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    xcb_flush(c);
+}
+
+void X11Surface::Raise() {
+    xcb_connection_t* c = Connection();
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, windowId_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c);
+}
+
+void X11Surface::TryGrabKeyboard() {
+    QWindow* handle = window_->windowHandle();
+    if (!window_->isVisible() || !handle) {
+        grabRetry_.stop();
+        return;
+    }
+    if (handle->setKeyboardGrabEnabled(true))
+        grabRetry_.stop();
+    else if (!grabRetry_.isActive())
+        grabRetry_.start();
+}
+
+bool X11Surface::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !window_->isVisible())
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_VISIBILITY_NOTIFY: {
+        const auto* v = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+        if (v->window == windowId_ && v->state != XCB_VISIBILITY_UNOBSCURED)
+            Raise();
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (m->event == rootId_ && m->window != windowId_)
+            Raise();
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* m = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (m->event == rootId_ && m->window != windowId_ && m->above_sibling == windowId_)
+            Raise(); // restacked right above us
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
