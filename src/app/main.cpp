@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Signals.h"
 #include "SingleInstance.h"
 #include "SoundFunction.h"
 #include "Unit1.h"
@@ -25,8 +26,14 @@ void RunApplication(int argc, char** argv) {
     TApplication application;
     Application = &application;
     application.Title = QString::fromLatin1(kApplicationTitle);
+    // A signal closes the window the way a close request does, with its end cue.
+    CloseOnTerminationSignals([] {
+        if (FormMain)
+            FormMain->Close();
+    });
     application.CreateForm(FormMain);
     application.Run();
+    ExitOnTerminationSignals();
 
     delete FormMain;
     FormMain = nullptr;

@@ -1,0 +1,55 @@
+#include "Signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array kTerminationSignals = {SIGTERM, SIGINT, SIGHUP};
+
+int wakeWrite = -1;
+
+// Only what is safe in a signal handler: one write to a pipe the event loop watches.
+extern "C" void NoteSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    (void)!write(wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+extern "C" void ExitAtOnce(int) { _exit(0); }
+
+void Install(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kTerminationSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+void CloseOnTerminationSignals(std::function<void()> close) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // signals keep their default effect
+    wakeWrite = fds[1];
+    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [readEnd = fds[0], close = std::move(close)] {
+                         char drained[64];
+                         while (read(readEnd, drained, sizeof drained) > 0) {
+                         }
+                         close();
+                     });
+    Install(NoteSignal);
+}
+
+void ExitOnTerminationSignals() { Install(ExitAtOnce); }
