@@ -30,9 +30,14 @@ void TApplication::Guard(const std::function<void()>& handler) {
 }
 
 int TApplication::Run() {
+    if (terminated_)
+        return 0;
     if (MainForm)
         MainForm->ShowMain();
     return QApplication::exec();
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+void TApplication::Terminate() {
+    terminated_ = true;
+    QCoreApplication::quit();
+}

@@ -50,6 +50,7 @@ public:
 
 private:
     MessageSink sink_;
+    bool terminated_ = false; // asked to end before the loop ran, e.g. from a message box
 };
 
 extern TApplication* Application;

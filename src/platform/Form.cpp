@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "FullScreen.h"
+#include "HostWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -57,6 +58,22 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {
     setFocusPolicy(Qt::NoFocus);
 }
 
+bool TForm::EmbedInto(quintptr hostWindow) {
+    const QSize size = HostWindowSize(this, hostWindow);
+    if (size.isEmpty())
+        return false;
+    host_ = hostWindow;
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                   Qt::X11BypassWindowManagerHint);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    move(0, 0);
+    setFixedSize(size);
+    ReparentInto(this, hostWindow);
+    FollowHostSize(this, hostWindow);
+    return true;
+}
+
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
     setFixedSize(clientWidth, clientHeight);
     move(left, top);
@@ -67,9 +84,11 @@ QMargins TForm::EstimatedFrame() {
 }
 
 QMargins TForm::OuterFrame() const {
+    if (host_)
+        return {}; // inside the host's window: no frame of its own
     if (!shownOnce_)
         return EstimatedFrame(); // still the hidden design window, framed as a dialog
-    if (presentedFullScreen_)
+    if (presentedFullScreen_ || host_)
         return {};
     const QRect frame = frameGeometry();
     const QRect client = geometry();
@@ -93,6 +112,13 @@ void TForm::RunCreate() {
 }
 
 void TForm::ShowMain() {
+    if (host_) {
+        if (Cursor == TCursor::crNone)
+            setCursor(Qt::BlankCursor);
+        show();
+        shownOnce_ = true;
+        return;
+    }
     if (WindowState == TWindowState::wsMaximized && BorderStyle == TFormBorderStyle::bsNone)
         PresentFullScreen();
     else

@@ -52,6 +52,12 @@ public:
     // Each request runs the close handler again.
     void Close();
 
+    // Makes the form a child of another program's window, as large as it, deaf to input (the
+    // host takes the input and ends the form by a signal). Before the form is first shown.
+    // False, and nothing changed, when the host window has gone.
+    bool EmbedInto(quintptr hostWindow);
+    bool Embedded() const { return host_ != 0; }
+
     // Frame assumed for a framed form that the desktop has not yet decorated.
     static QMargins EstimatedFrame();
 
@@ -68,6 +74,7 @@ private:
     void PresentDialog();
     void PresentFullScreen();
 
+    quintptr host_ = 0;
     bool shownOnce_ = false;
     bool presentedFullScreen_ = false;
 };

@@ -11,14 +11,20 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 
 void TImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
-    resize(picture.deviceIndependentSize().toSize());
+    SetScale(scale_);
+}
+
+void TImage::SetScale(qreal scale) {
+    scale_ = scale;
+    const QSize size = (picture_.deviceIndependentSize() * scale).toSize();
+    resize(size.expandedTo(QSize(1, 1)));
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Pixels stay sharp at any scale factor.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Pixels stay sharp when enlarged (a high-density screen); shrinking averages them.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ < 1.0);
     painter.drawPixmap(rect(), picture_);
 }
 

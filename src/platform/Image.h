@@ -10,6 +10,8 @@ public:
     explicit TImage(QWidget* parent);
 
     void SetPicture(const QPixmap& picture); // sizes itself to the bitmap
+    // Draws the bitmap at `scale` times its size (smoothly below 1, pixel-sharp otherwise).
+    void SetScale(qreal scale);
     const QPixmap& Picture() const { return picture_; }
 
     int Top() const { return y(); }
@@ -27,4 +29,5 @@ protected:
 
 private:
     QPixmap picture_;
+    qreal scale_ = 1.0;
 };

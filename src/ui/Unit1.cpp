@@ -2,12 +2,14 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "HostWindow.h"
 #include "LockWindowUpdate.h"
 #include "Random.h"
 #include "RangeCheck.h"
 
 #include "Bounds.h"
 #include "FileNames.h"
+#include "SpriteScale.h"
 #include "RunMode.h"
 #include "Velocity.h"
 
@@ -128,6 +130,8 @@ void TFormMain::PrepareSaver() {
     BorderStyle = TFormBorderStyle::bsNone;
     Cursor = TCursor::crNone;
     FormStyle = TFormStyle::fsStayOnTop;
+    if (const std::optional<quintptr> host = SaverHostWindow())
+        ShowInHostWindow(*host);
     VelocityY = RandomVelocity();
     VelocityX = RandomVelocity();
     FrameStep = kFirstFrameStep;
@@ -135,6 +139,16 @@ void TFormMain::PrepareSaver() {
     LockWindowUpdate({});
     if (StartSound)
         sndPlaySound(StartSoundFile, SND_SYNC);
+}
+
+// A saver host's window: the sprite moves within it, drawn smaller when the window is too small.
+void TFormMain::ShowInHostWindow(quintptr host) {
+    if (!FormMain->EmbedInto(host))
+        return; // the host's window has gone: a surface of our own then
+    const double scale = SpriteScaleFor(FormMain->Width(), FormMain->Height(),
+                                        ImageSkelbinSides->Width(), ImageSkelbinSides->Height());
+    for (int f = 0; f < kSpriteFrameCount; ++f)
+        Frame(static_cast<TSpriteFrame>(f))->SetScale(scale);
 }
 
 void TFormMain::StartPlacement() {

@@ -108,6 +108,7 @@ private:
     void CreateComponents();
     void StartPlacement();
     void PrepareSaver();
+    void ShowInHostWindow(quintptr host);
 };
 
 extern TFormMain* FormMain;
