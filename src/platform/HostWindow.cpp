@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "WindowId.h"
 #include "X11Surface.h"
 
 #include <QAbstractNativeEventFilter>
@@ -9,23 +10,11 @@
 
 #include <xcb/xcb.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
-std::optional<quintptr> ParseWindowId(const char* text) {
-    if (!text || !*text)
-        return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long id = std::strtoull(text, &end, 0);
-    if (errno != 0 || *end != '\0' || id == 0 || id > UINT32_MAX || text[0] == '-')
-        return std::nullopt;
-    return static_cast<quintptr>(id);
-}
-
 std::optional<quintptr> SaverHostWindow() {
-    const std::optional<quintptr> id = ParseWindowId(std::getenv("XSCREENSAVER_WINDOW"));
+    const std::optional<uint32_t> id = ParseWindowId(std::getenv("XSCREENSAVER_WINDOW"));
     if (!id || !X11Surface::Available())
         return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -35,7 +24,7 @@ std::optional<quintptr> SaverHostWindow() {
         &free);
     if (!geometry)
         return std::nullopt; // named, but no such window: run as a saver of our own
-    return id;
+    return static_cast<quintptr>(*id);
 }
 
 namespace {

@@ -9,9 +9,6 @@
 // The host's window, when one is named and exists on the X server this program talks to.
 std::optional<quintptr> SaverHostWindow();
 
-// The window id in `text`, decimal or "0x" hexadecimal; none for anything else.
-std::optional<quintptr> ParseWindowId(const char* text);
-
 class QSize;
 class QWidget;
 
