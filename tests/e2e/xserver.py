@@ -1,0 +1,122 @@
+"""A private X server (Xvfb on a display of its own) with an optional window manager (openbox)."""
+
+import os
+import select
+import shutil
+import subprocess
+import time
+
+import children
+
+SERVER_START_SECONDS = 20
+WM_START_SECONDS = 20
+POLL_SECONDS = 0.05
+TOOL_SECONDS = 20
+COLOR_DEPTH = 24
+
+CLIENT_TOOLS = ("xwininfo", "xprop", "xwd", "xdotool")
+
+
+class XError(RuntimeError):
+    pass
+
+
+def require_tools(names):
+    """Missing tools are an error: the set-up script installs them, a skip would hide that."""
+    missing = [name for name in names if shutil.which(name) is None]
+    if missing:
+        raise XError("missing programs: " + ", ".join(missing) +
+                     " (scripts/setup.sh installs them: xvfb, x11-utils, x11-apps, xdotool, openbox)")
+
+
+class XServer:
+    """Xvfb on the first free display; `with_wm` adds openbox and waits until it manages the screen."""
+
+    def __init__(self, width, height, log_dir, with_wm=False):
+        self.width = width
+        self.height = height
+        self.log_dir = log_dir
+        self.with_wm = with_wm
+        self.display = None
+        self._server = None
+        self._wm = None
+
+    def start(self):
+        require_tools(("Xvfb",) + CLIENT_TOOLS + (("openbox",) if self.with_wm else ()))
+        self._start_server()
+        if self.with_wm:
+            self._start_wm()
+
+    def close(self):
+        if self._wm is not None:
+            children.stop(self._wm)
+            self._wm = None
+        if self._server is not None:
+            children.stop(self._server)
+            self._server = None
+
+    def env(self):
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display}
+
+    def run(self, args, timeout=TOOL_SECONDS, check=True, binary=False):
+        """Runs an X client against this server; returns its standard output."""
+        done = subprocess.run(args, env=self.env(), capture_output=True, timeout=timeout,
+                              text=not binary)
+        if check and done.returncode != 0:
+            raise XError(f"{' '.join(args)} failed with {done.returncode}: {done.stderr!r}")
+        return done.stdout if check else done
+
+    def _log(self, name):
+        return open(os.path.join(self.log_dir, name), "w")
+
+    def _start_server(self):
+        read_end, write_end = os.pipe()
+        try:
+            with self._log("Xvfb.log") as log:
+                self._server = children.spawn(
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                     f"{self.width}x{self.height}x{COLOR_DEPTH}", "-nolisten", "tcp", "-noreset"],
+                    pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
+            os.close(write_end)
+            write_end = None
+            number = self._read_display_number(read_end)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = f":{number}"
+
+    def _read_display_number(self, read_end):
+        # Xvfb writes the display number once it accepts connections.
+        text = b""
+        deadline = time.monotonic() + SERVER_START_SECONDS
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise XError(f"Xvfb gave no display number within {SERVER_START_SECONDS} s")
+            ready, _, _ = select.select([read_end], [], [], left)
+            if ready:
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    raise XError(f"Xvfb ended with {self._server.wait()} before it was ready "
+                                 f"(see {self.log_dir}/Xvfb.log)")
+                text += chunk
+        return int(text.strip())
+
+    def _start_wm(self):
+        with self._log("openbox.log") as log:
+            self._wm = children.spawn(["openbox", "--sm-disable"], env=self.env(), stdout=log,
+                                      stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + WM_START_SECONDS
+        while not self._wm_has_taken_over():
+            if self._wm.poll() is not None:
+                raise XError(f"openbox ended with {self._wm.returncode} "
+                             f"(see {self.log_dir}/openbox.log)")
+            if time.monotonic() > deadline:
+                raise XError(f"openbox did not take over the screen within {WM_START_SECONDS} s")
+            time.sleep(POLL_SECONDS)
+
+    def _wm_has_taken_over(self):
+        # The window manager announces itself by this property on the root window.
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
+        return "window id #" in out

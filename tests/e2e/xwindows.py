@@ -1,0 +1,117 @@
+"""Reads windows back from an X server (xwininfo, xprop, xwd) and drives it (xdotool)."""
+
+import re
+from dataclasses import dataclass
+
+from xwdimage import decode_xwd
+
+TREE_LINE = re.compile(
+    r'^\s*(0x[0-9a-fA-F]+) (?:"(.*)"|\(has no name\)): \((.*)\)\s+'
+    r'(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$')
+QUOTED = re.compile(r'"([^"]*)"')
+VIEWABLE = "IsViewable"
+
+
+@dataclass(frozen=True)
+class Window:
+    id: int
+    name: str
+    wm_class: tuple
+    x: int  # absolute position of the window's own area (without a frame)
+    y: int
+    width: int
+    height: int
+
+    @property
+    def hex_id(self):
+        return f"{self.id:#x}"
+
+
+def tree(x):
+    """Every window below the root, as xwininfo lists it."""
+    out = x.run(["xwininfo", "-root", "-tree"])
+    windows = []
+    for line in out.splitlines():
+        m = TREE_LINE.match(line)
+        if m:
+            wid, name, klass, w, h, ax, ay = m.groups()
+            windows.append(Window(int(wid, 16), name or "", tuple(QUOTED.findall(klass)),
+                                  int(ax), int(ay), int(w), int(h)))
+    return windows
+
+
+def map_state(x, window):
+    """IsViewable, IsUnMapped, IsUnviewable, or None if the window has gone."""
+    done = x.run(["xwininfo", "-id", window.hex_id], check=False)
+    if done.returncode != 0:
+        return None
+    m = re.search(r"Map State:\s*(\w+)", done.stdout)
+    return m.group(1) if m else None
+
+
+def viewable_windows(x, wm_class):
+    """The viewable windows whose WM_CLASS holds `wm_class`."""
+    return [w for w in tree(x) if wm_class in w.wm_class and map_state(x, w) == VIEWABLE]
+
+
+def geometry(x, window):
+    """The window's current absolute position and size, or None if it has gone."""
+    done = x.run(["xwininfo", "-id", window.hex_id], check=False)
+    if done.returncode != 0:
+        return None
+
+    def field(label):
+        return int(re.search(label + r":\s*(-?\d+)", done.stdout).group(1))
+
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height"))
+
+
+def prop(x, window, name):
+    """The text of one property after the "=", or None when it is not set."""
+    done = x.run(["xprop", "-id", window.hex_id, name], check=False)
+    if done.returncode != 0:
+        return None
+    text = done.stdout.strip()
+    if "=" not in text:
+        return None  # "not found" or "no such atom"
+    return text.split("=", 1)[1].strip()
+
+
+def prop_strings(x, window, name):
+    value = prop(x, window, name)
+    return None if value is None else tuple(QUOTED.findall(value))
+
+
+def prop_numbers(x, window, name):
+    value = prop(x, window, name)
+    return None if value is None else tuple(int(v) for v in re.findall(r"-?\d+", value))
+
+
+def frame_extents(x, window):
+    """(left, right, top, bottom) of the window manager's frame, or None without one."""
+    return prop_numbers(x, window, "_NET_FRAME_EXTENTS")
+
+
+def screenshot(x):
+    return decode_xwd(x.run(["xwd", "-root", "-silent"], binary=True))
+
+
+def move_pointer(x, px, py):
+    x.run(["xdotool", "mousemove", str(px), str(py)])
+
+
+def click(x, px, py, button=1):
+    move_pointer(x, px, py)
+    x.run(["xdotool", "click", str(button)])
+
+
+def keys(x, *names):
+    x.run(["xdotool", "key", "--delay", "50", *names])
+
+
+def reparented(x, window):
+    """True once a window manager has put the window into a frame of its own."""
+    done = x.run(["xwininfo", "-children", "-id", window.hex_id], check=False)
+    return done.returncode == 0 and "Parent window id:" in done.stdout and \
+        "(the root window)" not in done.stdout.split("Parent window id:", 1)[1].splitlines()[0]
