@@ -6,6 +6,7 @@ repository's assets/ by default), VANTUSAV_E2E_ARTIFACTS (where screenshots and 
 failed test go; a temporary directory by default).
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -102,6 +103,19 @@ class E2ETest(unittest.TestCase):
                           audio_file=audio_file)
         self.addCleanup(self._finish, program)
         return program
+
+    @contextlib.contextmanager
+    def started(self, *args, **kwargs):
+        """A run that ends with the block, so that cases in one test do not meet the lock."""
+        program = self.start(*args, **kwargs)
+        try:
+            yield program
+        except BaseException:
+            self.save_screenshot("failed-" + "-".join(args))
+            print(f"\n{self.id()}: {program.describe()}")
+            raise
+        finally:
+            program.stop()
 
     def _finish(self, program):
         if not self._passing():

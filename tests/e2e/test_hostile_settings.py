@@ -1,0 +1,103 @@
+"""Whatever lies where the settings file should be, the dialog opens, stays up and closes."""
+
+import os
+import stat
+import time
+import unittest
+
+from inifile import section_values
+from xharness import DEFAULT_SOUND_FILE, SETTINGS_SECTION, E2ETest
+
+BUTTON_CLOSE = (176, 240, 81, 25)
+OPEN_SECONDS = 10  # "within a few seconds", with room for a loaded machine
+ALIVE_SECONDS = 1.0
+CLOSE_SECONDS = 30  # an 8 MiB file is read and rewritten once per key
+RANDOM_BYTES = 8 * 1024 * 1024
+NUL_BYTES = 64 * 1024
+DEFAULTS = {
+    "speed": "6",
+    "start sound": "no",
+    "bounce sound": "no",
+    "end sound": "no",
+    "start sound file": DEFAULT_SOUND_FILE,
+    "bounce sound file": DEFAULT_SOUND_FILE,
+    "end sound file": DEFAULT_SOUND_FILE,
+}
+
+
+def make_fifo(path):
+    os.mkfifo(path)
+
+
+def make_directory(path):
+    os.mkdir(path)
+
+
+def make_link_to_dev_zero(path):
+    os.symlink("/dev/zero", path)
+
+
+def make_random_file(path):
+    with open(path, "wb") as f:
+        f.write(os.urandom(RANDOM_BYTES))
+
+
+def make_nul_file(path):
+    with open(path, "wb") as f:
+        f.write(b"\0" * NUL_BYTES)
+
+
+def still_fifo(test, path):
+    test.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode), "the FIFO is left as it was")
+
+
+def still_directory(test, path):
+    test.assertTrue(stat.S_ISDIR(os.lstat(path).st_mode), "the directory is left as it was")
+
+
+def still_link_to_dev_zero(test, path):
+    test.assertEqual(os.readlink(path), "/dev/zero")
+    test.assertTrue(stat.S_ISCHR(os.stat("/dev/zero").st_mode), "/dev/zero is still a device")
+
+
+def holds_defaults(test, path):
+    # The file was read as holding none of our keys, so every value shown was a default.
+    with open(path, "rb") as f:
+        test.assertEqual(section_values(f.read(), SETTINGS_SECTION), DEFAULTS)
+
+
+CASES = [
+    ("FIFO", make_fifo, still_fifo),
+    ("directory", make_directory, still_directory),
+    ("symbolic link to /dev/zero", make_link_to_dev_zero, still_link_to_dev_zero),
+    ("8 MiB of random bytes", make_random_file, holds_defaults),
+    ("NUL bytes", make_nul_file, holds_defaults),
+]
+
+
+class HostileSettingsFiles(E2ETest):
+    def test_the_dialog_opens_and_save_and_close_ends_cleanly(self):
+        for label, make, check_after in CASES:
+            with self.subTest(label):
+                path = self.home.settings_path
+                remove(path)
+                make(path)
+                with self.started("/c") as program:
+                    window = self.wait_for_window(program, timeout=OPEN_SECONDS)
+                    time.sleep(ALIVE_SECONDS)
+                    self.assertTrue(program.running(), program.describe())
+
+                    self.click_control(window, BUTTON_CLOSE)
+                    self.assert_exits(program, 0, timeout=CLOSE_SECONDS)
+                check_after(self, path)
+
+
+def remove(path):
+    if os.path.isdir(path) and not os.path.islink(path):
+        os.rmdir(path)
+    elif os.path.lexists(path):
+        os.unlink(path)
+
+
+if __name__ == "__main__":
+    unittest.main()

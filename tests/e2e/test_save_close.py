@@ -1,0 +1,100 @@
+""""Save && Close" writes what the dialog shows and ends the program with exit code 0."""
+
+import unittest
+
+import xwindows
+from inifile import section_values
+from xharness import DEFAULT_SOUND_FILE, SETTINGS_SECTION, E2ETest, settings_text, wait_until
+
+BUTTON_CLOSE = (176, 240, 81, 25)
+CHECK_BOX_BOUNCE = (340, 224, 89, 21)
+SCROLL_BAR = (136, 200, 149, 17)
+ARROW_INSET = 5  # from the scroll bar's right end: inside its right arrow button
+FOCUS_SECONDS = 10
+# From the focused button, Tab goes round to the about text, then to the scroll bar.
+TO_SCROLL_BAR = ("Tab", "Tab")
+
+DEFAULTS = {
+    "speed": "6",
+    "start sound": "no",
+    "bounce sound": "no",
+    "end sound": "no",
+    "start sound file": DEFAULT_SOUND_FILE,
+    "bounce sound file": DEFAULT_SOUND_FILE,
+    "end sound file": DEFAULT_SOUND_FILE,
+}
+
+
+class SaveAndClose(E2ETest):
+    WITH_WM = True
+
+    def wait_for_focus(self, program):
+        window = self.wait_for_window(program)
+        wait_until(lambda: self.has_focus(window), FOCUS_SECONDS, "the dialog to get the focus")
+        return window
+
+    def has_focus(self, window):
+        return self.x.run(["xdotool", "getwindowfocus"]).strip() == str(window.id)
+
+    def save_and_close(self, program, window):
+        self.click_control(window, BUTTON_CLOSE)
+        self.assert_exits(program, 0)
+        return section_values(self.home.read_settings(), SETTINGS_SECTION)
+
+    def click_right_arrow(self, window):
+        x, y, w, h = SCROLL_BAR
+        self.click_client(window, x + w - ARROW_INSET, y + h // 2)
+
+    def test_without_a_settings_file_the_defaults_are_written(self):
+        program = self.start("/c")
+        window = self.wait_for_window(program)
+        self.assertEqual(self.save_and_close(program, window), DEFAULTS)
+
+    def test_what_the_user_changed_is_written(self):
+        cases = [
+            ("right arrow click and Bounce Sound ticked",
+             lambda w: (self.click_right_arrow(w), self.click_control(w, CHECK_BOX_BOUNCE)),
+             {"speed": "8", "bounce sound": "yes"}),
+            ("Page Down on the scroll bar", lambda w: xwindows.keys(self.x, *TO_SCROLL_BAR, "Next"),
+             {"speed": "10"}),
+            ("End on the scroll bar, then space on the Start Sound check box",
+             lambda w: xwindows.keys(self.x, *TO_SCROLL_BAR, "End", "Tab", "Tab", "space"),
+             {"speed": "50", "start sound": "yes"}),
+        ]
+        for label, act, changed in cases:
+            with self.subTest(label):
+                self.home.write_settings(b"")
+                with self.started("/c") as program:
+                    window = self.wait_for_focus(program)
+                    act(window)
+                    self.assertEqual(self.save_and_close(program, window), {**DEFAULTS, **changed})
+
+    # Fault: the Right key moves the speed scroll bar towards "Slow" and Left towards "Fast"
+    # (Qt's horizontal QScrollBar inverts its arrow keys), the opposite of its arrow buttons.
+    @unittest.expectedFailure
+    def test_right_arrow_key_moves_towards_fast(self):
+        self.home.write_settings(b"")
+        with self.started("/c") as program:
+            window = self.wait_for_focus(program)
+            xwindows.keys(self.x, *TO_SCROLL_BAR, "Right", "Right", "Right", "Left")
+            self.assertEqual(self.save_and_close(program, window)["speed"], "10")
+
+    def test_stored_values_come_back_as_the_dialog_showed_them(self):
+        stored_file = "/usr/share/sounds/bounce.wav"
+        cases = [
+            ("odd speed is made even", {"Speed": "7"}, {"speed": "8"}),
+            ("speed above the scroll bar's range", {"Speed": "100"}, {"speed": "50"}),
+            ("flags and file names kept",
+             {"End_Sound": "YES", "Start_Sound": "none", "Bounce_Sound_File": stored_file},
+             {"end sound": "yes", "start sound": "yes", "bounce sound file": stored_file}),
+        ]
+        for label, stored, written in cases:
+            with self.subTest(label):
+                self.home.write_settings(settings_text(**stored))
+                with self.started("/c") as program:
+                    window = self.wait_for_window(program)
+                    self.assertEqual(self.save_and_close(program, window), {**DEFAULTS, **written})
+
+
+if __name__ == "__main__":
+    unittest.main()
