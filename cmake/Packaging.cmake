@@ -1,0 +1,74 @@
+# What the desktop needs beside the executable and its sound (src/ installs those): the
+# settings dialog's desktop entry, the icons, the man page, xscreensaver's description of the
+# saver; and the Debian package of it all.
+
+set(VANTUSAV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(VANTUSAV_ICON_SIZES 32 48 64 128 256)
+
+install(FILES ${VANTUSAV_PACKAGING_DIR}/vantusav.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+foreach(size IN LISTS VANTUSAV_ICON_SIZES)
+    install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/vantusav-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME vantusav.png)
+endforeach()
+
+# xscreensaver-settings finds a saver's description by the name of its executable.
+install(FILES ${VANTUSAV_PACKAGING_DIR}/xscreensaver/vantusav.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+
+install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The man page carries the version; it is compressed as Debian ships man pages, without name
+# or time stamp so that every build gives the same bytes.
+find_program(VANTUSAV_GZIP gzip REQUIRED)
+set(VANTUSAV_MAN_PAGE ${PROJECT_BINARY_DIR}/packaging/vantusav.1)
+configure_file(${VANTUSAV_PACKAGING_DIR}/man/vantusav.1.in ${VANTUSAV_MAN_PAGE} @ONLY)
+add_custom_command(
+    OUTPUT ${VANTUSAV_MAN_PAGE}.gz
+    COMMAND ${VANTUSAV_GZIP} -9 -n -k -f ${VANTUSAV_MAN_PAGE}
+    DEPENDS ${VANTUSAV_MAN_PAGE}
+    COMMENT "Compressing the man page"
+    VERBATIM)
+add_custom_target(vantusav_man_page ALL DEPENDS ${VANTUSAV_MAN_PAGE}.gz)
+install(FILES ${VANTUSAV_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# ---- Debian package: cpack --config <build>/CPackConfig.cmake -G DEB
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantusav)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Vantu Skelbin developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver with a box that turns and drifts on a black screen")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The Vantu Skelbin Screen Saver turns the screen black and shows a tall box that turns \
+about its vertical axis and drifts from edge to edge, taking a new random speed at every \
+bounce. Sound cues can play at the start, at each bounce and at the end.\n\
+\"vantusav /s\" runs the saver and \"vantusav /c\" opens its settings dialog, listed on the \
+desktop as Skelbin. It runs inside xscreensaver too, and can be started after idle time by \
+xautolock or xss-lock.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+# <name>_<version>_<architecture>.deb, the Debian way.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A name only: no person and no address.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vantu Skelbin developers")
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The libraries linked decide most dependencies; Qt loads its X platform plugin at run time,
+# which no linked library shows, so that one is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The dialog's font is matched best by Liberation Sans; any sans-serif font serves.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
+
+include(CPack)
+
+if(VANTUSAV_TESTS)
+    add_subdirectory(tests/packaging)
+endif()

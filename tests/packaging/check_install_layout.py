@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Installs the build into a scratch prefix and checks what lands there: every file in its
+place, the desktop entry, the icons, the man page and xscreensaver's description well formed."""
+
+import argparse
+import gzip
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+ICON_SIZES = (32, 48, 64, 128, 256)
+EXECUTABLE = "vantusav"
+
+EXPECTED_FILES = {
+    "bin/vantusav",
+    "share/vantusav/vorbel.wav",
+    "share/applications/vantusav.desktop",
+    "share/man/man1/vantusav.1.gz",
+    "share/xscreensaver/config/vantusav.xml",
+    "share/doc/vantusav/copyright",
+} | {f"share/icons/hicolor/{s}x{s}/apps/vantusav.png" for s in ICON_SIZES}
+
+MAN_SECTIONS = (
+    "NAME",
+    "SYNOPSIS",
+    "DESCRIPTION",
+    "SETTINGS FILE",
+    "FILES",
+    "ENVIRONMENT",
+    "EXIT STATUS",
+    "STARTING AFTER IDLE TIME",
+    "SIGNALS",
+    "SEE ALSO",
+)
+# The variables the program reads; the man page must name each of them.
+MAN_ENVIRONMENT = ("XDG_CONFIG_HOME", "HOME", "XDG_RUNTIME_DIR", "DISPLAY", "XSCREENSAVER_WINDOW")
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+ELF_MAGIC = b"\x7fELF"
+
+ARGS = None  # set in main()
+PREFIX = None  # the scratch prefix, installed once for all cases
+
+
+def install_into(prefix):
+    result = subprocess.run(
+        [ARGS.cmake, "--install", ARGS.build, "--prefix", str(prefix)],
+        capture_output=True,
+        text=True,
+    )
+    if result.returncode != 0:
+        raise RuntimeError(f"cmake --install failed:\n{result.stdout}{result.stderr}")
+
+
+def installed_files(prefix):
+    return {str(p.relative_to(prefix)) for p in prefix.rglob("*") if not p.is_dir()}
+
+
+def read_desktop_entry(path):
+    """The [Desktop Entry] group as a dict; raises on a duplicate key or a line outside a group."""
+    groups = {}
+    current = None
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            current = groups.setdefault(line[1:-1], {})
+            continue
+        if current is None or "=" not in line:
+            raise ValueError(f"{path}:{number}: not a key=value line inside a group: {raw!r}")
+        key, value = (part.strip() for part in line.split("=", 1))
+        if key in current:
+            raise ValueError(f"{path}:{number}: key {key} given twice")
+        current[key] = value
+    return groups
+
+
+def png_size(path):
+    data = path.read_bytes()
+    if not data.startswith(PNG_SIGNATURE):
+        raise ValueError(f"{path} is not a PNG file")
+    length, kind = struct.unpack(">I4s", data[8:16])
+    if kind != b"IHDR" or length != 13:
+        raise ValueError(f"{path}: the first chunk is not IHDR")
+    return struct.unpack(">II", data[16:24])
+
+
+def settings_names_from_source():
+    """The file name, section and keys as the program spells them."""
+    header = Path(ARGS.source, "src/settings/Settings.h").read_text(encoding="utf-8")
+    names = re.findall(r'inline constexpr char k\w*(?:Key|Section|FileName)\[\] = "([^"]+)";', header)
+    if len(names) < 3:
+        raise ValueError("found no settings names in Settings.h")
+    return names
+
+
+class InstallLayout(unittest.TestCase):
+    def test_exactly_the_expected_files_are_installed(self):
+        files = installed_files(PREFIX)
+        self.assertEqual(set(), EXPECTED_FILES - files, "missing")
+        self.assertEqual(set(), files - EXPECTED_FILES, "installed but not expected")
+
+    def test_executable_is_an_executable_program(self):
+        program = PREFIX / "bin" / EXECUTABLE
+        self.assertTrue(program.stat().st_mode & 0o111, "not executable")
+        self.assertEqual(ELF_MAGIC, program.read_bytes()[:4])
+
+    def test_default_sound_is_found_from_the_executable(self):
+        # The program looks for bare sound names in ../share/vantusav beside its own directory.
+        sound = PREFIX / "bin" / ".." / "share" / "vantusav" / "vorbel.wav"
+        header = sound.read_bytes()[:12]
+        self.assertEqual(b"RIFF", header[:4])
+        self.assertEqual(b"WAVE", header[8:12])
+
+
+class DesktopEntry(unittest.TestCase):
+    def setUp(self):
+        self.path = PREFIX / "share/applications/vantusav.desktop"
+        self.groups = read_desktop_entry(self.path)
+
+    def test_entry_opens_the_settings_dialog_as_skelbin(self):
+        self.assertEqual("Desktop Entry", next(iter(self.groups)), "first group")
+        entry = self.groups["Desktop Entry"]
+        for key, value in (
+            ("Type", "Application"),
+            ("Name", "Skelbin"),
+            ("Exec", f"{EXECUTABLE} /c"),
+            ("Icon", EXECUTABLE),
+            ("Terminal", "false"),
+        ):
+            with self.subTest(key=key):
+                self.assertEqual(value, entry.get(key))
+        self.assertTrue(entry.get("Comment"), "a Comment")
+        self.assertIn("Settings", entry.get("Categories", "").split(";"))
+
+    def test_program_and_icon_it_names_are_installed(self):
+        entry = self.groups["Desktop Entry"]
+        program = entry["Exec"].split()[0]
+        self.assertTrue((PREFIX / "bin" / program).is_file(), program)
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                icon = PREFIX / f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png"
+                self.assertTrue(icon.is_file(), icon)
+
+    def test_desktop_file_validate_accepts_it(self):
+        validator = shutil.which("desktop-file-validate")
+        if validator is None:
+            self.skipTest("desktop-file-validate not installed (package desktop-file-utils)")
+        result = subprocess.run([validator, str(self.path)], capture_output=True, text=True)
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        self.assertEqual("", (result.stdout + result.stderr).strip())
+
+
+class Icons(unittest.TestCase):
+    def test_each_icon_is_a_png_of_its_directory_size(self):
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                icon = PREFIX / f"share/icons/hicolor/{size}x{size}/apps/vantusav.png"
+                self.assertEqual((size, size), png_size(icon))
+
+
+class ManPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.compressed = (PREFIX / "share/man/man1/vantusav.1.gz").read_bytes()
+        cls.source = gzip.decompress(cls.compressed).decode("utf-8")
+
+    def render(self, *options):
+        return subprocess.run(
+            ["groff", "-man", "-Tutf8", *options],
+            input=self.source,
+            capture_output=True,
+            text=True,
+        )
+
+    def test_compressed_without_name_or_time_stamp(self):
+        # gzip -n: header flags without FNAME, modification time 0.
+        flags = self.compressed[3]
+        mtime = struct.unpack("<I", self.compressed[4:8])[0]
+        self.assertEqual(0, flags & 0x08, "file name stored")
+        self.assertEqual(0, mtime, "time stamp stored")
+
+    def test_renders_without_warnings(self):
+        result = self.render("-ww", "-z")
+        self.assertEqual(0, result.returncode)
+        self.assertEqual("", result.stderr)
+
+    def test_has_every_section(self):
+        headings = re.findall(r'^\.SH\s+"?([^"\n]+)"?\s*$', self.source, re.MULTILINE)
+        self.assertEqual(list(MAN_SECTIONS), headings)
+
+    def test_title_carries_the_program_version(self):
+        version = re.search(
+            r"project\(vantusav VERSION ([0-9.]+)",
+            Path(ARGS.source, "CMakeLists.txt").read_text(encoding="utf-8"),
+        ).group(1)
+        title = self.source.splitlines()[0]
+        self.assertRegex(title, r"^\.TH VANTUSAV 1 ")
+        self.assertIn(f'"vantusav {version}"', title)
+
+    def test_names_the_settings_and_variables_the_program_uses(self):
+        # Plain text without bold or underline, on lines long enough that nothing is hyphenated.
+        text = self.render("-P-cbou", "-rLL=10000n").stdout
+        text = re.sub(r"\s+", " ", text)
+        for name in settings_names_from_source() + list(MAN_ENVIRONMENT):
+            with self.subTest(name=name):
+                self.assertTrue(name in text, f"{name!r} not in the rendered man page")
+
+    def test_whatis_entry_parses(self):
+        lexgrog = shutil.which("lexgrog")
+        if lexgrog is None:
+            self.skipTest("lexgrog not installed (package man-db)")
+        result = subprocess.run(
+            [lexgrog, str(PREFIX / "share/man/man1/vantusav.1.gz")], capture_output=True, text=True
+        )
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        self.assertRegex(result.stdout, r'"vantusav - \S')
+
+
+class XscreensaverDescription(unittest.TestCase):
+    def test_describes_the_saver_under_its_executable_name(self):
+        root = ElementTree.parse(PREFIX / "share/xscreensaver/config/vantusav.xml").getroot()
+        self.assertEqual("screensaver", root.tag)
+        # xscreensaver-settings finds this file by the executable's name.
+        self.assertEqual(EXECUTABLE, root.get("name"))
+        self.assertTrue((PREFIX / "bin" / root.get("name")).is_file())
+        self.assertEqual("Skelbin", root.get("_label"))
+        self.assertEqual(["/s"], [c.get("arg") for c in root.findall("command")])
+        description = root.find("_description")
+        self.assertIsNotNone(description)
+        self.assertTrue(description.text.strip())
+
+
+def main():
+    global ARGS, PREFIX
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--source", required=True)
+    ARGS, rest = parser.parse_known_args()
+    with tempfile.TemporaryDirectory(prefix="vantusav-install-") as scratch:
+        PREFIX = Path(scratch) / "prefix"
+        install_into(PREFIX)
+        program = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
