@@ -1,0 +1,91 @@
+"""The cues as heard through SDL's disk driver: the end cue after the window has gone, and the
+start cue in full before the saver shows."""
+
+import os
+import time
+import unittest
+
+import audio
+from xharness import EXIT_SECONDS, WINDOW_SECONDS, E2ETest, settings_text, wait_until
+
+BUTTON_CLOSE = (176, 240, 81, 25)
+ENVELOPE_BLOCK_SECONDS = 0.05
+MIN_ENVELOPE_CORRELATION = 0.9
+LENGTH_MARGIN_SECONDS = 0.05  # conversion to the device's rate may smear the edges a little
+START_TONE_SECONDS = 2.0
+START_TONE_HZ = 440
+START_TONE_AMPLITUDE = 0.5
+POLL_SECONDS = 0.01
+
+
+def frames_written(path):
+    return os.path.getsize(path) // audio.DEVICE_FRAME_BYTES if os.path.exists(path) else 0
+
+
+class SoundCues(E2ETest):
+    def test_end_cue_plays_the_whole_wave_after_the_window_has_gone(self):
+        self.home.write_settings(settings_text(End_Sound="yes"))
+        capture = self.home.file("end.raw")
+        program = self.start("/c", audio_file=capture)
+        window = self.wait_for_window(program)
+
+        self.click_control(window, BUTTON_CLOSE)
+        # The first moment the window is gone while the program still runs, with how much
+        # sound had been written by then.
+        written_when_gone = None
+        deadline = time.monotonic() + EXIT_SECONDS
+        while program.running() and written_when_gone is None and time.monotonic() < deadline:
+            if not self.windows_of(program):
+                written_when_gone = frames_written(capture)
+                still_running = program.running()
+            time.sleep(POLL_SECONDS)
+        self.assert_exits(program, 0)
+        self.assertIsNotNone(written_when_gone, "the program ended before its window had gone")
+        self.assertTrue(still_running, "the window went only as the program ended")
+
+        rate, wave = audio.read_wave(self.config.sound_beside_executable)
+        wave_span = audio.audible_span(wave)
+        heard = audio.read_device_capture(capture)
+        heard_span = audio.audible_span(heard)
+        self.assertIsNotNone(heard_span, "nothing but silence was played")
+
+        wave_seconds = (wave_span[1] - wave_span[0]) / rate
+        heard_seconds = (heard_span[1] - heard_span[0]) / audio.DEVICE_RATE
+        self.assertAlmostEqual(heard_seconds, wave_seconds, delta=LENGTH_MARGIN_SECONDS)
+        self.assertLess(written_when_gone, heard_span[1],
+                        "the window was still there when the sound had been played to its end")
+
+        expected = audio.block_rms(wave[wave_span[0]:wave_span[1]], rate, ENVELOPE_BLOCK_SECONDS)
+        got = audio.block_rms(heard[heard_span[0]:heard_span[1]], audio.DEVICE_RATE,
+                              ENVELOPE_BLOCK_SECONDS)
+        self.assertGreater(audio.correlation(expected, got), MIN_ENVELOPE_CORRELATION,
+                           f"envelope differs: wave {expected} heard {got}")
+
+    def test_start_cue_is_heard_in_full_before_the_saver_shows(self):
+        tone = self.home.file("start.wav")
+        audio.write_tone(tone, START_TONE_SECONDS, START_TONE_HZ, START_TONE_AMPLITUDE)
+        self.home.write_settings(settings_text(Start_Sound="yes", Start_Sound_File=tone))
+        capture = self.home.file("start.raw")
+        program = self.start("/s", audio_file=capture)
+
+        def mapped():
+            if not program.running():
+                self.fail(f"ended before showing a window: {program.describe()}")
+            return self.windows_of(program)
+
+        wait_until(mapped, WINDOW_SECONDS + START_TONE_SECONDS, "the saver's window",
+                   poll=POLL_SECONDS)
+        # Read after the window was seen: a window shown early finds the tone still playing.
+        heard = audio.read_device_capture(capture)
+        span = audio.audible_span(heard)
+        self.assertIsNotNone(span, "the start cue was not played before the window showed")
+        heard_seconds = (span[1] - span[0]) / audio.DEVICE_RATE
+        self.assertGreater(heard_seconds, START_TONE_SECONDS - LENGTH_MARGIN_SECONDS,
+                           f"only {heard_seconds:.3f} s of the tone had been played when the "
+                           "saver's window showed")
+        self.assertLess(heard_seconds, START_TONE_SECONDS + LENGTH_MARGIN_SECONDS)
+        self.assertTrue(program.running(), program.describe())
+
+
+if __name__ == "__main__":
+    unittest.main()
