@@ -41,13 +41,16 @@ set(CPACK_PACKAGE_NAME vantusav)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vantu Skelbin developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver with a box that turns and drifts on a black screen")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The Vantu Skelbin Screen Saver turns the screen black and shows a tall box that turns \
-about its vertical axis and drifts from edge to edge, taking a new random speed at every \
-bounce. Sound cues can play at the start, at each bounce and at the end.\n\
-\"vantusav /s\" runs the saver and \"vantusav /c\" opens its settings dialog, listed on the \
-desktop as Skelbin. It runs inside xscreensaver too, and can be started after idle time by \
-xautolock or xss-lock.")
+# One line each as it stands in the control file; CPack indents them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "The Vantu Skelbin Screen Saver turns the screen black and shows a tall box"
+    "that turns about its vertical axis and drifts from edge to edge, taking a"
+    "new random speed at every bounce. Sound cues can play at the start, at each"
+    "bounce and at the end."
+    "."
+    "The command vantusav /s runs the saver and vantusav /c opens its settings"
+    "dialog, which the desktop lists as Skelbin. The saver runs inside"
+    "xscreensaver too, and xautolock or xss-lock can start it after idle time.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
