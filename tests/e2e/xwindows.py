@@ -40,31 +40,48 @@ def tree(x):
     return windows
 
 
-def map_state(x, window):
-    """IsViewable, IsUnMapped, IsUnviewable, or None if the window has gone."""
+def _xwininfo(x, window):
     done = x.run(["xwininfo", "-id", window.hex_id], check=False)
-    if done.returncode != 0:
-        return None
-    m = re.search(r"Map State:\s*(\w+)", done.stdout)
+    return done.stdout if done.returncode == 0 else None
+
+
+def _field(info, label):
+    m = re.search(label + r":\s*(-?\w+)", info)
     return m.group(1) if m else None
 
 
-def viewable_windows(x, wm_class):
-    """The viewable windows whose WM_CLASS holds `wm_class`."""
-    return [w for w in tree(x) if wm_class in w.wm_class and map_state(x, w) == VIEWABLE]
+def map_state(x, window):
+    """IsViewable, IsUnMapped, IsUnviewable, or None if the window has gone."""
+    info = _xwininfo(x, window)
+    return None if info is None else _field(info, "Map State")
+
+
+def _placement(info):
+    return tuple(int(_field(info, label)) for label in
+                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
 def geometry(x, window):
     """The window's current absolute position and size, or None if it has gone."""
-    done = x.run(["xwininfo", "-id", window.hex_id], check=False)
-    if done.returncode != 0:
-        return None
+    info = _xwininfo(x, window)
+    return None if info is None else _placement(info)
 
-    def field(label):
-        return int(re.search(label + r":\s*(-?\d+)", done.stdout).group(1))
 
-    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-            field("Height"))
+def viewable_windows(x, wm_class):
+    """The viewable windows whose WM_CLASS holds `wm_class`, placed as they are now.
+
+    Place and map state come from one reading: a window manager may have framed and moved
+    the window since the tree was listed.
+    """
+    found = []
+    for w in tree(x):
+        if wm_class not in w.wm_class:
+            continue
+        info = _xwininfo(x, w)
+        if info is None or _field(info, "Map State") != VIEWABLE:
+            continue
+        found.append(Window(w.id, w.name, w.wm_class, *_placement(info)))
+    return found
 
 
 def prop(x, window, name):
