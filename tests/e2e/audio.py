@@ -23,7 +23,7 @@ def _mono(samples, channels):
 
 
 def read_device_capture(path):
-    """Mono samples (-1 to 1) of a raw capture: 44.1 kHz, 2 channels, signed 16-bit little-endian."""
+    """Mono samples (-1 to 1) of a raw capture: 44.1 kHz, 2 channels, signed 16-bit LE."""
     with open(path, "rb") as f:
         data = f.read()
     data = data[:len(data) - len(data) % DEVICE_FRAME_BYTES]

@@ -1,4 +1,4 @@
-"""The program's pictures as it shows them, read from the assets, and a classifier for the sprite."""
+"""The program's pictures as it shows them, read from the assets, and the sprite classifier."""
 
 import os
 
@@ -19,12 +19,12 @@ class Pictures:
         self.logo = read_bmp4(os.path.join(assets_dir, "ImageVantu.bmp"))
         distinct = {image.rgb for image in self.sprites.values()}
         if len(distinct) != len(SPRITE_VIEWS):
-            raise ValueError("two sprite views are the same picture: samples could not be told apart")
+            raise ValueError("two sprite views are one picture: samples could not tell them apart")
         if any(image.is_uniform(BLACK) for image in self.sprites.values()):
             raise ValueError("a sprite view is plain black: it could not be told from no picture")
 
     def classify_sprite(self, region):
-        """The view shown in a sprite-sized region, BLANK for plain black, None for anything else."""
+        """The view in a sprite-sized region: BLANK for plain black, None for anything else."""
         if region.is_uniform(BLACK):
             return BLANK
         for view, image in self.sprites.items():

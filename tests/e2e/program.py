@@ -1,4 +1,4 @@
-"""Starts vantusav as a user would: its own home, settings and runtime directories, on one display."""
+"""Starts vantusav as a user would: own home, settings and runtime directories, one display."""
 
 import os
 import subprocess
@@ -80,7 +80,7 @@ class Program:
         return self.process.poll() is None
 
     def wait(self, timeout):
-        """The exit code; raises subprocess.TimeoutExpired if it is still running after `timeout`."""
+        """The exit code; subprocess.TimeoutExpired if it still runs after `timeout` seconds."""
         return self.process.wait(timeout)
 
     def kill9(self):

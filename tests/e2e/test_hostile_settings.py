@@ -6,23 +6,13 @@ import time
 import unittest
 
 from inifile import section_values
-from xharness import DEFAULT_SOUND_FILE, SETTINGS_SECTION, E2ETest
+from xharness import BUTTON_CLOSE, DEFAULT_SETTINGS, SETTINGS_SECTION, E2ETest
 
-BUTTON_CLOSE = (176, 240, 81, 25)
 OPEN_SECONDS = 10  # "within a few seconds", with room for a loaded machine
 ALIVE_SECONDS = 1.0
 CLOSE_SECONDS = 30  # an 8 MiB file is read and rewritten once per key
 RANDOM_BYTES = 8 * 1024 * 1024
 NUL_BYTES = 64 * 1024
-DEFAULTS = {
-    "speed": "6",
-    "start sound": "no",
-    "bounce sound": "no",
-    "end sound": "no",
-    "start sound file": DEFAULT_SOUND_FILE,
-    "bounce sound file": DEFAULT_SOUND_FILE,
-    "end sound file": DEFAULT_SOUND_FILE,
-}
 
 
 def make_fifo(path):
@@ -63,7 +53,7 @@ def still_link_to_dev_zero(test, path):
 def holds_defaults(test, path):
     # The file was read as holding none of our keys, so every value shown was a default.
     with open(path, "rb") as f:
-        test.assertEqual(section_values(f.read(), SETTINGS_SECTION), DEFAULTS)
+        test.assertEqual(section_values(f.read(), SETTINGS_SECTION), DEFAULT_SETTINGS)
 
 
 CASES = [

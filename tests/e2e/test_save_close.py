@@ -4,25 +4,15 @@ import unittest
 
 import xwindows
 from inifile import section_values
-from xharness import DEFAULT_SOUND_FILE, SETTINGS_SECTION, E2ETest, settings_text, wait_until
+from xharness import (BUTTON_CLOSE, DEFAULT_SETTINGS, SETTINGS_SECTION, E2ETest, settings_text,
+                      wait_until)
 
-BUTTON_CLOSE = (176, 240, 81, 25)
 CHECK_BOX_BOUNCE = (340, 224, 89, 21)
 SCROLL_BAR = (136, 200, 149, 17)
 ARROW_INSET = 5  # from the scroll bar's right end: inside its right arrow button
 FOCUS_SECONDS = 10
 # From the focused button, Tab goes round to the about text, then to the scroll bar.
 TO_SCROLL_BAR = ("Tab", "Tab")
-
-DEFAULTS = {
-    "speed": "6",
-    "start sound": "no",
-    "bounce sound": "no",
-    "end sound": "no",
-    "start sound file": DEFAULT_SOUND_FILE,
-    "bounce sound file": DEFAULT_SOUND_FILE,
-    "end sound file": DEFAULT_SOUND_FILE,
-}
 
 
 class SaveAndClose(E2ETest):
@@ -48,7 +38,7 @@ class SaveAndClose(E2ETest):
     def test_without_a_settings_file_the_defaults_are_written(self):
         program = self.start("/c")
         window = self.wait_for_window(program)
-        self.assertEqual(self.save_and_close(program, window), DEFAULTS)
+        self.assertEqual(self.save_and_close(program, window), DEFAULT_SETTINGS)
 
     def test_what_the_user_changed_is_written(self):
         cases = [
@@ -67,7 +57,8 @@ class SaveAndClose(E2ETest):
                 with self.started("/c") as program:
                     window = self.wait_for_focus(program)
                     act(window)
-                    self.assertEqual(self.save_and_close(program, window), {**DEFAULTS, **changed})
+                    self.assertEqual(self.save_and_close(program, window),
+                                     {**DEFAULT_SETTINGS, **changed})
 
     # Fault: the Right key moves the speed scroll bar towards "Slow" and Left towards "Fast"
     # (Qt's horizontal QScrollBar inverts its arrow keys), the opposite of its arrow buttons.
@@ -93,7 +84,8 @@ class SaveAndClose(E2ETest):
                 self.home.write_settings(settings_text(**stored))
                 with self.started("/c") as program:
                     window = self.wait_for_window(program)
-                    self.assertEqual(self.save_and_close(program, window), {**DEFAULTS, **written})
+                    self.assertEqual(self.save_and_close(program, window),
+                                     {**DEFAULT_SETTINGS, **written})
 
 
 if __name__ == "__main__":

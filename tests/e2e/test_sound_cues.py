@@ -6,9 +6,9 @@ import time
 import unittest
 
 import audio
-from xharness import EXIT_SECONDS, WINDOW_SECONDS, E2ETest, settings_text, wait_until
+from xharness import (BUTTON_CLOSE, EXIT_SECONDS, WINDOW_SECONDS, E2ETest, settings_text,
+                      wait_until)
 
-BUTTON_CLOSE = (176, 240, 81, 25)
 ENVELOPE_BLOCK_SECONDS = 0.05
 MIN_ENVELOPE_CORRELATION = 0.9
 LENGTH_MARGIN_SECONDS = 0.05  # conversion to the device's rate may smear the edges a little

@@ -26,8 +26,19 @@ DIALOG_POSITION = (202, 106)
 DIALOG_CLIENT_SIZE = (431, 269)
 LOGO_POSITION = (196, 0)
 SPRITE_POSITION = (0, 0)
+BUTTON_CLOSE = (176, 240, 81, 25)  # client x, y, width, height
 SETTINGS_SECTION = "VANTU SKELBIN SCREEN SAVER"
 DEFAULT_SOUND_FILE = "vorbel.wav"
+# What "Save && Close" writes when nothing was stored and nothing was changed.
+DEFAULT_SETTINGS = {
+    "speed": "6",
+    "start sound": "no",
+    "bounce sound": "no",
+    "end sound": "no",
+    "start sound file": DEFAULT_SOUND_FILE,
+    "bounce sound file": DEFAULT_SOUND_FILE,
+    "end sound file": DEFAULT_SOUND_FILE,
+}
 
 WINDOW_SECONDS = 15  # from start to a drawn window, on a loaded machine
 EXIT_SECONDS = 15

@@ -25,12 +25,12 @@ def require_tools(names):
     """Missing tools are an error: the set-up script installs them, a skip would hide that."""
     missing = [name for name in names if shutil.which(name) is None]
     if missing:
-        raise XError("missing programs: " + ", ".join(missing) +
-                     " (scripts/setup.sh installs them: xvfb, x11-utils, x11-apps, xdotool, openbox)")
+        raise XError("missing programs: " + ", ".join(missing) + " (scripts/setup.sh installs "
+                     "them: xvfb, x11-utils, x11-apps, xdotool, openbox)")
 
 
 class XServer:
-    """Xvfb on the first free display; `with_wm` adds openbox and waits until it manages the screen."""
+    """Xvfb on the first free display; `with_wm` adds openbox, waited for until it manages."""
 
     def __init__(self, width, height, log_dir, with_wm=False):
         self.width = width

@@ -53,8 +53,8 @@ def decode_xwd(data):
     if bytes_per_line == row_bytes:
         pixels = data[start:end]
     else:
-        pixels = b"".join(data[start + row * bytes_per_line:start + row * bytes_per_line + row_bytes]
-                          for row in range(height))
+        rows = (start + row * bytes_per_line for row in range(height))
+        pixels = b"".join(data[first:first + row_bytes] for first in rows)
 
     lsb_first = byte_order == LSB_FIRST
     rgb = bytearray(width * height * BYTES_PER_PIXEL)
