@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QKeyEvent>
 
 namespace {
 
@@ -50,4 +51,22 @@ TCheckBox::TCheckBox(QWidget* parent, const QString& caption) : QCheckBox(captio
 
 TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* e) {
+    // Qt's scroll bars invert their arrow keys (they scroll content); this one sets a value.
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        e->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        e->accept();
+        return;
+    default:
+        QScrollBar::keyPressEvent(e);
+    }
 }

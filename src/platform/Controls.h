@@ -37,12 +37,16 @@ public:
     std::function<void()> OnClick;
 };
 
-// A position outside the range is clamped, not refused.
+// A position outside the range is clamped, not refused. The arrow keys step towards the
+// maximum with Right and Down, towards the minimum with Left and Up.
 class TScrollBar : public QScrollBar {
 public:
     explicit TScrollBar(QWidget* parent);
     int Position() const { return value(); }
     void SetPosition(int position) { setValue(position); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The glyph with its transparent colour made transparent.

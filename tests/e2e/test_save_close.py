@@ -60,9 +60,7 @@ class SaveAndClose(E2ETest):
                     self.assertEqual(self.save_and_close(program, window),
                                      {**DEFAULT_SETTINGS, **changed})
 
-    # Fault: the Right key moves the speed scroll bar towards "Slow" and Left towards "Fast"
-    # (Qt's horizontal QScrollBar inverts its arrow keys), the opposite of its arrow buttons.
-    @unittest.expectedFailure
+    # Qt's horizontal scroll bar inverts its arrow keys; the speed bar must not.
     def test_right_arrow_key_moves_towards_fast(self):
         self.home.write_settings(b"")
         with self.started("/c") as program:

@@ -187,3 +187,27 @@ TEST_F(LayoutTest, FocusStartsOnTheButtonAndTabVisitsTheControlsInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+class ScrollBarKeys : public FormFixture {};
+
+TEST_F(ScrollBarKeys, RightAndDownStepTowardsFastLeftAndUpTowardsSlow) {
+    Start({"/c"}); // speed 6
+    TScrollBar* bar = FormMain->ScrollBarSpeed;
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->Position(), 8);
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_EQ(bar->Position(), 10);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_Up);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(bar->Position(), 4);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(bar->Position(), 2) << "held at the minimum";
+    bar->SetPosition(100);
+    EXPECT_EQ(bar->Position(), 50) << "a position beyond the maximum is clamped";
+}
+
+} // namespace
