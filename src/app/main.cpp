@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "Signals.h"
 #include "SingleInstance.h"
+#include "StandardStreams.h"
 #include "SoundFunction.h"
 #include "Unit1.h"
 
@@ -43,6 +44,7 @@ void RunApplication(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
 
