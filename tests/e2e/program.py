@@ -47,7 +47,7 @@ class Program:
 
     _runs = 0
 
-    def __init__(self, executable, args, home, display, audio_file=None):
+    def __init__(self, executable, args, home, display, audio_file=None, extra_env=None):
         Program._runs += 1
         self.args = list(args)
         self.audio_file = audio_file
@@ -67,6 +67,7 @@ class Program:
         else:
             env["SDL_AUDIODRIVER"] = "disk"
             env["SDL_DISKAUDIOFILE"] = audio_file
+        env.update(extra_env or {})
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             # The home as working directory, so that a bare sound file name is not found there.
             self.process = children.spawn([executable, *self.args], env=env, cwd=home.path,
@@ -86,6 +87,9 @@ class Program:
     def kill9(self):
         self.process.kill()
         return self.process.wait()
+
+    def send_signal(self, number):
+        self.process.send_signal(number)
 
     def stop(self):
         return children.stop(self.process)

@@ -49,3 +49,32 @@ class RgbImage:
 
     def __hash__(self):
         return hash((self.width, self.height, self.rgb))
+
+    def non_black_bounds(self):
+        """(x, y, width, height) of the smallest rectangle holding every pixel that is not
+        black; None for a plain black picture."""
+        stride = self.width * BYTES_PER_PIXEL
+        black_row = bytes(stride)
+        rows = [y for y in range(self.height)
+                if self.rgb[y * stride:(y + 1) * stride] != black_row]
+        if not rows:
+            return None
+        left, right = self.width, -1
+        for y in rows:
+            row = self.rgb[y * stride:(y + 1) * stride]
+            # A pixel is black when all three of its bytes are zero.
+            left = min(left, (stride - len(row.lstrip(b"\0"))) // BYTES_PER_PIXEL)
+            right = max(right, (len(row.rstrip(b"\0")) - 1) // BYTES_PER_PIXEL)
+        return left, rows[0], right - left + 1, rows[-1] - rows[0] + 1
+
+    def enlarged(self, factor):
+        """Each pixel as a factor x factor block: the picture as nearest-neighbour scaling shows
+        it."""
+        stride = self.width * BYTES_PER_PIXEL
+        rows = []
+        for y in range(self.height):
+            row = self.rgb[y * stride:(y + 1) * stride]
+            wide = b"".join(row[i:i + BYTES_PER_PIXEL] * factor for i in range(0, stride,
+                                                                               BYTES_PER_PIXEL))
+            rows.extend([wide] * factor)
+        return RgbImage(self.width * factor, self.height * factor, b"".join(rows))

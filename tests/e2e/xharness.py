@@ -3,7 +3,8 @@ and what the tests read back (windows, properties, screenshots, settings, sound)
 
 Environment: VANTUSAV_EXE (the built program, required), VANTUSAV_ASSETS (the pictures; the
 repository's assets/ by default), VANTUSAV_E2E_ARTIFACTS (where screenshots and logs of a
-failed test go; a temporary directory by default).
+failed test go; a temporary directory by default), VANTUSAV_E2E_CURSOR_IMAGE and
+VANTUSAV_E2E_HOST_WINDOW (the small X clients built beside the tests, for the tests that need them).
 """
 
 import contextlib
@@ -14,6 +15,7 @@ import tempfile
 import time
 import unittest
 
+import children
 import xwindows
 from pictures import Pictures
 from pngfile import write_png
@@ -64,6 +66,15 @@ class Config:
             prefix="vantusav-e2e-")
         os.makedirs(self.artifacts, exist_ok=True)
 
+    @staticmethod
+    def helper(variable):
+        """The path of a helper program the build made; an error (not a skip) without it."""
+        path = os.environ.get(variable)
+        if not path or not os.access(path, os.X_OK):
+            raise RuntimeError(f"{variable}={path!r} is not an executable: the helper was not "
+                               "built (scripts/setup.sh installs what it needs)")
+        return path
+
     @property
     def sound_beside_executable(self):
         return os.path.join(os.path.dirname(self.executable), DEFAULT_SOUND_FILE)
@@ -109,9 +120,10 @@ class E2ETest(unittest.TestCase):
 
     # ---- Starting and ending the program
 
-    def start(self, *args, home=None, audio_file=None):
+    def start(self, *args, home=None, audio_file=None, env=None):
+        """Starts the program; `env` adds to (or replaces) its environment."""
         program = Program(self.config.executable, args, home or self.home, self.x.display,
-                          audio_file=audio_file)
+                          audio_file=audio_file, extra_env=env)
         self.addCleanup(self._finish, program)
         return program
 
@@ -127,6 +139,14 @@ class E2ETest(unittest.TestCase):
             raise
         finally:
             program.stop()
+
+    def start_client(self, *args, stdout=subprocess.DEVNULL):
+        """Another X client on this server (a window of some other program), ended with the
+        test."""
+        client = children.spawn(list(args), env=self.x.env(), stdin=subprocess.DEVNULL,
+                                stdout=stdout, stderr=subprocess.DEVNULL)
+        self.addCleanup(children.stop, client)
+        return client
 
     def _finish(self, program):
         if not self._passing():

@@ -67,6 +67,26 @@ def geometry(x, window):
     return None if info is None else _placement(info)
 
 
+def override_redirect(x, window):
+    """True when the window bypasses the window manager; None if it has gone."""
+    info = _xwininfo(x, window)
+    return None if info is None else _field(info, "Override Redirect State") == "yes"
+
+
+def root_children(x):
+    """The ids of the root window's children, the top-level windows (frames under a manager)."""
+    out = x.run(["xwininfo", "-root", "-children"])
+    return [int(m.group(1), 16) for m in (TREE_LINE.match(line) for line in out.splitlines())
+            if m]
+
+
+def parent_id(x, window_id):
+    """The id of the window's parent, or None if the window has gone."""
+    done = x.run(["xwininfo", "-children", "-id", f"{window_id:#x}"], check=False)
+    m = re.search(r"Parent window id: (0x[0-9a-fA-F]+)", done.stdout)
+    return int(m.group(1), 16) if done.returncode == 0 and m else None
+
+
 def viewable_windows(x, wm_class):
     """The viewable windows whose WM_CLASS holds `wm_class`, placed as they are now.
 
@@ -112,6 +132,17 @@ def frame_extents(x, window):
 
 def screenshot(x):
     return decode_xwd(x.run(["xwd", "-root", "-silent"], binary=True))
+
+
+def set_root_color(x, color):
+    """Fills the root window with one colour (given as "#rrggbb"), so that bare screen shows."""
+    x.run(["xsetroot", "-solid", color])
+
+
+def pointer_position(x):
+    out = x.run(["xdotool", "getmouselocation", "--shell"])
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["X"]), int(values["Y"])
 
 
 def move_pointer(x, px, py):
