@@ -53,7 +53,9 @@ SingleInstance::SingleInstance(const std::string& directory) {
     }
 }
 
-SingleInstance::~SingleInstance() { Release(); }
+SingleInstance::~SingleInstance() {
+    Release();
+}
 
 void SingleInstance::Release() {
     if (fd_ >= 0) {

@@ -5,8 +5,8 @@
 #include "CommandLine.h"
 #include "Signals.h"
 #include "SingleInstance.h"
-#include "StandardStreams.h"
 #include "SoundFunction.h"
+#include "StandardStreams.h"
 #include "Unit1.h"
 
 #include <QApplication>

@@ -58,7 +58,8 @@ namespace {
 
 class HostSizeFollower : public QObject, public QAbstractNativeEventFilter {
 public:
-    HostSizeFollower(QWidget* child, xcb_window_t host) : QObject(child), child_(child), host_(host) {
+    HostSizeFollower(QWidget* child, xcb_window_t host)
+        : QObject(child), child_(child), host_(host) {
         xcb_connection_t* c = Connection();
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, host), nullptr), &free);

@@ -1,6 +1,7 @@
 #include "Image.h"
 
-#include <QEvent>
+#include "MouseEvents.h"
+
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
@@ -29,15 +30,5 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 bool TImage::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        e->accept();
-        return true;
-    default:
-        return QWidget::event(e);
-    }
+    return KeepMouseEvent(e) || QWidget::event(e);
 }

@@ -1,6 +1,6 @@
 #include "Label.h"
 
-#include <QEvent>
+#include "MouseEvents.h"
 
 TLabel::TLabel(QWidget* parent, const QString& caption, Qt::Alignment alignment,
                const QColor& color, const QFont& font)
@@ -16,15 +16,5 @@ TLabel::TLabel(QWidget* parent, const QString& caption, Qt::Alignment alignment,
 }
 
 bool TLabel::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        e->accept();
-        return true;
-    default:
-        return QLabel::event(e);
-    }
+    return KeepMouseEvent(e) || QLabel::event(e);
 }

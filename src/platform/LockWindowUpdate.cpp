@@ -30,4 +30,6 @@ bool LockWindowUpdate(THandle handle) {
     return replacement ? replacement(handle) : RealLockWindowUpdate(handle);
 }
 
-void SetLockWindowUpdateFunction(LockWindowUpdateFunction function) { replacement = function; }
+void SetLockWindowUpdateFunction(LockWindowUpdateFunction function) {
+    replacement = function;
+}

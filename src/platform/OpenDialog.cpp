@@ -62,7 +62,9 @@ QStringList NameFiltersFrom(const QString& filter) {
 
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
-void TOpenDialog::SetRunner(Runner r) { runner = std::move(r); }
+void TOpenDialog::SetRunner(Runner r) {
+    runner = std::move(r);
+}
 
 bool TOpenDialog::Execute() {
     QFileDialog dialog(owner_);

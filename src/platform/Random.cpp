@@ -26,14 +26,18 @@ void Randomize() {
     RandSeed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-void RandSeed(uint64_t seed) { state = seed; }
+void RandSeed(uint64_t seed) {
+    state = seed;
+}
 
 void FixRandomizeSeed(uint64_t seed) {
     seedFixed = true;
     fixedSeed = seed;
 }
 
-void UnfixRandomizeSeed() { seedFixed = false; }
+void UnfixRandomizeSeed() {
+    seedFixed = false;
+}
 
 uint16_t Random(uint16_t n) {
     if (n == 0)

@@ -23,7 +23,9 @@ extern "C" void NoteSignal(int) {
     errno = saved;
 }
 
-extern "C" void ExitAtOnce(int) { _exit(0); }
+extern "C" void ExitAtOnce(int) {
+    _exit(0);
+}
 
 void Install(void (*handler)(int)) {
     struct sigaction action {};
@@ -41,7 +43,8 @@ void CloseOnTerminationSignals(std::function<void()> close) {
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // signals keep their default effect
     wakeWrite = fds[1];
-    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    auto* notifier =
+        new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [readEnd = fds[0], close = std::move(close)] {
                          char drained[64];
@@ -52,4 +55,6 @@ void CloseOnTerminationSignals(std::function<void()> close) {
     Install(NoteSignal);
 }
 
-void ExitOnTerminationSignals() { Install(ExitAtOnce); }
+void ExitOnTerminationSignals() {
+    Install(ExitAtOnce);
+}

@@ -39,7 +39,9 @@ X11Surface::X11Surface(QWidget* window) : QObject(window), window_(window) {
     qApp->installNativeEventFilter(this);
 }
 
-X11Surface::~X11Surface() { qApp->removeNativeEventFilter(this); }
+X11Surface::~X11Surface() {
+    qApp->removeNativeEventFilter(this);
+}
 
 void X11Surface::Show() {
     window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |

@@ -22,9 +22,9 @@ inline constexpr uint16_t kFirstFrameStep = 1;
 inline constexpr uint16_t kFrameStepCount = 16;
 
 struct TCycleStep {
-    bool hideAll;       // a step outside the cycle: hide every picture, show none
-    TSpriteFrame hide;  // when !hideAll
-    TSpriteFrame show;  // when !hideAll
+    bool hideAll;      // a step outside the cycle: hide every picture, show none
+    TSpriteFrame hide; // when !hideAll
+    TSpriteFrame show; // when !hideAll
     uint16_t next;
 };
 

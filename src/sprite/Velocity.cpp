@@ -21,7 +21,9 @@ int16_t DrawVelocity(int16_t speed, const RandomSource& random) {
     return RangeChecked<int16_t>(v);
 }
 
-int32_t MinVelocity(int16_t speed) { return -(UsableSpeed(speed) / 3 + 1); }
+int32_t MinVelocity(int16_t speed) {
+    return -(UsableSpeed(speed) / 3 + 1);
+}
 
 int32_t MaxVelocity(int16_t speed) {
     const int16_t s = UsableSpeed(speed);

@@ -75,4 +75,6 @@ QString AboutText() {
     return lines.join(QLatin1Char('\n'));
 }
 
-int AboutLineCount() { return static_cast<int>(kLines.size()); }
+int AboutLineCount() {
+    return static_cast<int>(kLines.size());
+}

@@ -9,8 +9,8 @@
 
 #include "Bounds.h"
 #include "FileNames.h"
-#include "SpriteScale.h"
 #include "RunMode.h"
+#include "SpriteScale.h"
 #include "Velocity.h"
 
 #include "Cues.h"
@@ -42,7 +42,9 @@ using namespace Unit1;
 
 namespace {
 
-TRunMode CurrentRunMode() { return RunModeOf(ParamStr(1)); }
+TRunMode CurrentRunMode() {
+    return RunModeOf(ParamStr(1));
+}
 
 void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
     const size_t n = std::min(static_cast<size_t>(text.size()), sizeof(buffer) - 1);
@@ -52,7 +54,9 @@ void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
 
 } // namespace
 
-TFormMain::TFormMain() { CreateComponents(); }
+TFormMain::TFormMain() {
+    CreateComponents();
+}
 
 TImage* TFormMain::Frame(TSpriteFrame frame) {
     switch (frame) {
@@ -122,9 +126,9 @@ void TFormMain::PrepareSaver() {
     LockWindowUpdate(FormMain->CanvasHandle());
     HideAllFrames();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             BitBtn_StartFile, BitBtn_BounceFile, BitBtn_EndFile, ButtonClose,
-             CheckBoxBounceSound, CheckBoxEndSound, CheckBoxStartSound, ImageVantu, LabelFast,
-             LabelSlow, LabelSpeed, MemoAbout, ScrollBarSpeed})
+             BitBtn_StartFile, BitBtn_BounceFile, BitBtn_EndFile, ButtonClose, CheckBoxBounceSound,
+             CheckBoxEndSound, CheckBoxStartSound, ImageVantu, LabelFast, LabelSlow, LabelSpeed,
+             MemoAbout, ScrollBarSpeed})
         control->hide();
     WindowState = TWindowState::wsMaximized;
     BorderStyle = TFormBorderStyle::bsNone;
@@ -162,7 +166,9 @@ void TFormMain::StartPlacement() {
 
 // ---- Closing and input
 
-void TFormMain::FormClose() { PlayCue(EndSoundFile, EndSound); }
+void TFormMain::FormClose() {
+    PlayCue(EndSoundFile, EndSound);
+}
 
 void TFormMain::FormMouseDown(TMouseButton, TShiftState, int, int) {
     if (CurrentRunMode() == TRunMode::Saver)
@@ -215,13 +221,21 @@ void TFormMain::BitBtn_BounceFileClick() {
     ChooseSoundFile(BounceSoundFile, BounceSoundFileKnown, BounceSound);
 }
 
-void TFormMain::BitBtn_EndFileClick() { ChooseSoundFile(EndSoundFile, EndSoundFileKnown, EndSound); }
+void TFormMain::BitBtn_EndFileClick() {
+    ChooseSoundFile(EndSoundFile, EndSoundFileKnown, EndSound);
+}
 
-void TFormMain::CheckBoxStartSoundClick() { StartSound = CheckBoxStartSound->Checked(); }
+void TFormMain::CheckBoxStartSoundClick() {
+    StartSound = CheckBoxStartSound->Checked();
+}
 
-void TFormMain::CheckBoxBounceSoundClick() { BounceSound = CheckBoxBounceSound->Checked(); }
+void TFormMain::CheckBoxBounceSoundClick() {
+    BounceSound = CheckBoxBounceSound->Checked();
+}
 
-void TFormMain::CheckBoxEndSoundClick() { EndSound = CheckBoxEndSound->Checked(); }
+void TFormMain::CheckBoxEndSoundClick() {
+    EndSound = CheckBoxEndSound->Checked();
+}
 
 void TFormMain::ChooseSoundFile(TSoundFileBuffer& buffer, bool& known, bool flag) {
     const std::string cut = DialogFileName(buffer);
@@ -253,41 +267,44 @@ void TFormMain::Timer1Timer() {
         }
         FrameStep = step.next;
         CheckBounds();
-        MoveAllFrames(RangeChecked<int16_t>(AddChecked<int32_t>(ImageSkelbinSides->Top(), VelocityY)),
-                      RangeChecked<int16_t>(AddChecked<int32_t>(ImageSkelbinSides->Left(), VelocityX)));
+        MoveAllFrames(
+            RangeChecked<int16_t>(AddChecked<int32_t>(ImageSkelbinSides->Top(), VelocityY)),
+            RangeChecked<int16_t>(AddChecked<int32_t>(ImageSkelbinSides->Left(), VelocityX)));
         LockWindowUpdate({});
     }
     Timer1->SetEnabled(true);
 }
 
-int16_t TFormMain::RandomVelocity() { return DrawVelocity(Speed, Random); }
+int16_t TFormMain::RandomVelocity() {
+    return DrawVelocity(Speed, Random);
+}
 
 void TFormMain::CheckBounds() {
     const auto draw = [this] { return RandomVelocity(); };
     bool bounced = false;
-    bounced |= FitAxis(ImageSkelbinSides->Top(), VelocityY,
-                       SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height()), Speed,
-                       draw);
-    bounced |= FitAxis(ImageSkelbinSides->Left(), VelocityX,
-                       SubChecked<int32_t>(FormMain->Width(), ImageSkelbinSides->Width()), Speed,
-                       draw);
+    bounced |=
+        FitAxis(ImageSkelbinSides->Top(), VelocityY,
+                SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height()), Speed, draw);
+    bounced |=
+        FitAxis(ImageSkelbinSides->Left(), VelocityX,
+                SubChecked<int32_t>(FormMain->Width(), ImageSkelbinSides->Width()), Speed, draw);
     if (bounced)
         PlayCue(BounceSoundFile, BounceSound);
 }
 
 void TFormMain::HideAllFrames() {
-    for (TImage* image : {ImageSkelbinFront, ImageSkelbinCorner, ImageSkelbinLeft,
-                          ImageSkelbinRight, ImageSkelbinSides, ImageSkelbin14, ImageSkelbin34,
-                          ImageSkelbinFront5, ImageSkelbinFront6, ImageSkelbinFront7,
-                          ImageSkelbinFront8})
+    for (TImage* image :
+         {ImageSkelbinFront, ImageSkelbinCorner, ImageSkelbinLeft, ImageSkelbinRight,
+          ImageSkelbinSides, ImageSkelbin14, ImageSkelbin34, ImageSkelbinFront5, ImageSkelbinFront6,
+          ImageSkelbinFront7, ImageSkelbinFront8})
         image->SetVisible(false);
 }
 
 void TFormMain::MoveAllFrames(int16_t top, int16_t left) {
-    for (TImage* image : {ImageSkelbinSides, ImageSkelbinFront, ImageSkelbinCorner,
-                          ImageSkelbinLeft, ImageSkelbinRight, ImageSkelbin14, ImageSkelbin34,
-                          ImageSkelbinFront5, ImageSkelbinFront6, ImageSkelbinFront7,
-                          ImageSkelbinFront8}) {
+    for (TImage* image :
+         {ImageSkelbinSides, ImageSkelbinFront, ImageSkelbinCorner, ImageSkelbinLeft,
+          ImageSkelbinRight, ImageSkelbin14, ImageSkelbin34, ImageSkelbinFront5, ImageSkelbinFront6,
+          ImageSkelbinFront7, ImageSkelbinFront8}) {
         image->SetTop(top);
         image->SetLeft(left);
     }
@@ -295,9 +312,13 @@ void TFormMain::MoveAllFrames(int16_t top, int16_t left) {
 
 // ---- Settings and sound
 
-void TFormMain::PlayCue(const char* file, bool flag) { ::PlayCue(file, flag); }
+void TFormMain::PlayCue(const char* file, bool flag) {
+    ::PlayCue(file, flag);
+}
 
-bool TFormMain::ReadYesNo(const char* key) { return settings::ReadYesNo(SettingsFilePath(), key); }
+bool TFormMain::ReadYesNo(const char* key) {
+    return settings::ReadYesNo(SettingsFilePath(), key);
+}
 
 void TFormMain::WriteYesNo(bool flag, const char* key) {
     settings::WriteYesNo(SettingsFilePath(), flag, key);

@@ -109,10 +109,10 @@ void TFormMain::CreateComponents() {
     ImageSkelbinFront8 = MakeSprite(this, "ImageSkelbinFront8");
     ImageSkelbinFront = MakeSprite(this, "ImageSkelbinFront");
 
-    LabelSlow = MakeLabel(this, "LabelSlow", {136, 218, 25, 13}, "Slow", Qt::AlignLeft, clAqua,
-                          false);
-    LabelFast = MakeLabel(this, "LabelFast", {260, 218, 25, 13}, "Fast", Qt::AlignRight, clRed,
-                          false);
+    LabelSlow =
+        MakeLabel(this, "LabelSlow", {136, 218, 25, 13}, "Slow", Qt::AlignLeft, clAqua, false);
+    LabelFast =
+        MakeLabel(this, "LabelFast", {260, 218, 25, 13}, "Fast", Qt::AlignRight, clRed, false);
     LabelSpeed = MakeLabel(this, "LabelSpeed", {164, 218, 97, 13}, "Speed", Qt::AlignHCenter,
                            clYellow, true);
 
@@ -173,7 +173,9 @@ void TFormMain::CreateComponents() {
     // Handlers.
     OnCreate = [this] { FormCreate(); };
     OnClose = [this] { FormClose(); };
-    OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); };
+    OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) {
+        FormMouseDown(b, s, x, y);
+    };
     OnMouseMove = [this](TShiftState s, int x, int y) { FormMouseMove(s, x, y); };
     OnKeyDown = [this](int key, TShiftState s) { FormKeyDown(key, s); };
     ButtonClose->OnClick = [this] { ButtonCloseClick(); };

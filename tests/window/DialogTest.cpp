@@ -111,13 +111,13 @@ TEST_F(DialogTest, TheHistoryIsSharedExactAndAppendedOnce) {
     const std::string upper = MakeWave("A.WAV");
     Start({"/c"});
     Answer(lower);
-    FormMain->BitBtn_StartFile->click(); // "vorbel.wav" joins
+    FormMain->BitBtn_StartFile->click();  // "vorbel.wav" joins
     FormMain->BitBtn_BounceFile->click(); // "vorbel.wav" again: already there
-    FormMain->BitBtn_StartFile->click(); // now holds a.wav: joins
+    FormMain->BitBtn_StartFile->click();  // now holds a.wav: joins
     Answer(upper);
-    FormMain->BitBtn_EndFile->click();    // "vorbel.wav": there
-    FormMain->BitBtn_EndFile->click();    // A.WAV joins as a different entry
-    FormMain->BitBtn_StartFile->click();  // a.wav: there
+    FormMain->BitBtn_EndFile->click();   // "vorbel.wav": there
+    FormMain->BitBtn_EndFile->click();   // A.WAV joins as a different entry
+    FormMain->BitBtn_StartFile->click(); // a.wav: there
     const QStringList expected{QStringLiteral("vorbel.wav"), QString::fromStdString(lower),
                                QString::fromStdString(upper)};
     EXPECT_EQ(FormMain->OpenDialogVorbel->HistoryList, expected);

@@ -22,10 +22,10 @@ void FormFixture::SetUp() {
     reports_.clear();
     SetSoundOutput(&sound_);
     application_.Title = QString::fromLatin1(kApplicationTitle);
-    application_.SetMessageSink([this](TApplication::TMessageIcon icon, const QString& caption,
-                                       const QString& text) {
-        reports_.push_back({icon, caption, text});
-    });
+    application_.SetMessageSink(
+        [this](TApplication::TMessageIcon icon, const QString& caption, const QString& text) {
+            reports_.push_back({icon, caption, text});
+        });
     Application = &application_;
 }
 
@@ -38,7 +38,9 @@ void FormFixture::TearDown() {
     std::filesystem::remove_all(configDir_);
 }
 
-std::string FormFixture::SettingsPath() const { return configDir_ + "/ZELBRANT.INI"; }
+std::string FormFixture::SettingsPath() const {
+    return configDir_ + "/ZELBRANT.INI";
+}
 
 void FormFixture::WriteSettings(const std::vector<std::string>& lines) {
     std::ofstream out(SettingsPath(), std::ios::binary);
@@ -53,7 +55,9 @@ std::string FormFixture::ReadSettings() const {
     return text.str();
 }
 
-bool FormFixture::SettingsFileExists() const { return std::filesystem::exists(SettingsPath()); }
+bool FormFixture::SettingsFileExists() const {
+    return std::filesystem::exists(SettingsPath());
+}
 
 void FormFixture::Start(const std::vector<std::string>& arguments) {
     std::vector<std::string> commandLine{"vantusav"};

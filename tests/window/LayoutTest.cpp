@@ -98,10 +98,10 @@ TEST_F(LayoutTest, TextsColoursAndFonts) {
         QColor color;
         bool bold;
     };
-    for (const LabelCase& c : {LabelCase{FormMain->LabelSlow, "Slow", Qt::AlignLeft, Qt::cyan, false},
-                               LabelCase{FormMain->LabelFast, "Fast", Qt::AlignRight, Qt::red, false},
-                               LabelCase{FormMain->LabelSpeed, "Speed", Qt::AlignHCenter,
-                                         Qt::yellow, true}}) {
+    for (const LabelCase& c :
+         {LabelCase{FormMain->LabelSlow, "Slow", Qt::AlignLeft, Qt::cyan, false},
+          LabelCase{FormMain->LabelFast, "Fast", Qt::AlignRight, Qt::red, false},
+          LabelCase{FormMain->LabelSpeed, "Speed", Qt::AlignHCenter, Qt::yellow, true}}) {
         EXPECT_EQ(c.label->text(), QLatin1String(c.text));
         EXPECT_EQ(c.label->alignment() & Qt::AlignHorizontal_Mask, c.horizontal) << c.text;
         EXPECT_EQ(c.label->palette().color(QPalette::WindowText), c.color) << c.text;
@@ -109,8 +109,8 @@ TEST_F(LayoutTest, TextsColoursAndFonts) {
         EXPECT_EQ(c.label->font().pixelSize(), 11) << c.text;
         EXPECT_FALSE(c.label->autoFillBackground()) << "transparent: " << c.text;
     }
-    for (TCheckBox* box :
-         {FormMain->CheckBoxStartSound, FormMain->CheckBoxBounceSound, FormMain->CheckBoxEndSound}) {
+    for (TCheckBox* box : {FormMain->CheckBoxStartSound, FormMain->CheckBoxBounceSound,
+                           FormMain->CheckBoxEndSound}) {
         EXPECT_EQ(box->palette().color(QPalette::WindowText), QColor(Qt::green));
         EXPECT_FALSE(box->Checked());
         EXPECT_TRUE(box->toolTip().isEmpty());
@@ -146,8 +146,7 @@ TEST_F(LayoutTest, ScrollBarTimerAndFileChooserSettings) {
     EXPECT_TRUE(FormMain->Timer1->Enabled());
 
     EXPECT_EQ(FormMain->OpenDialogVorbel->DefaultExt, QStringLiteral("wav"));
-    EXPECT_EQ(FormMain->OpenDialogVorbel->Filter,
-              QStringLiteral("Wave Files|*.wav|All Files|*.*"));
+    EXPECT_EQ(FormMain->OpenDialogVorbel->Filter, QStringLiteral("Wave Files|*.wav|All Files|*.*"));
     EXPECT_TRUE(FormMain->OpenDialogVorbel->HistoryList.isEmpty());
 }
 
@@ -161,7 +160,8 @@ TEST_F(LayoutTest, PicturesHaveTheirBitmapsAndTheButtonsTheGlyph) {
         EXPECT_EQ(image->Picture().size(), QSize(135, 269));
     }
     EXPECT_EQ(FormMain->ImageVantu->Picture().size(), QSize(180, 100));
-    for (TBitBtn* b : {FormMain->BitBtn_StartFile, FormMain->BitBtn_BounceFile, FormMain->BitBtn_EndFile}) {
+    for (TBitBtn* b :
+         {FormMain->BitBtn_StartFile, FormMain->BitBtn_BounceFile, FormMain->BitBtn_EndFile}) {
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_TRUE(b->text().isEmpty());
     }
@@ -172,17 +172,18 @@ TEST_F(LayoutTest, FocusStartsOnTheButtonAndTabVisitsTheControlsInOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
     EXPECT_EQ(QApplication::focusWidget(), FormMain->ButtonClose);
 
-    const std::vector<QWidget*> order = {
-        FormMain->MemoAbout,         FormMain->ScrollBarSpeed,      FormMain->BitBtn_StartFile,
-        FormMain->CheckBoxStartSound, FormMain->BitBtn_BounceFile, FormMain->CheckBoxBounceSound,
-        FormMain->BitBtn_EndFile,    FormMain->CheckBoxEndSound,    FormMain->ButtonClose,
-        FormMain->MemoAbout};
+    const std::vector<QWidget*> order = {FormMain->MemoAbout,         FormMain->ScrollBarSpeed,
+                                         FormMain->BitBtn_StartFile,  FormMain->CheckBoxStartSound,
+                                         FormMain->BitBtn_BounceFile, FormMain->CheckBoxBounceSound,
+                                         FormMain->BitBtn_EndFile,    FormMain->CheckBoxEndSound,
+                                         FormMain->ButtonClose,       FormMain->MemoAbout};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected)
             << "expected " << expected->objectName().toStdString() << ", got "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                            : "none");
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "none");
     }
 }
 

@@ -73,7 +73,8 @@ TEST_F(SaverTest, TheStartCuePlaysSynchronouslyAtTheEndOfSetUp) {
     std::string moment;
     sound_.SetOnPlay([&](const char*, unsigned) {
         moment = std::string(FormMain->isVisible() ? "shown" : "hidden") + ", step " +
-                 std::to_string(FrameStep) + (FormMain->updatesEnabled() ? ", unlocked" : ", locked");
+                 std::to_string(FrameStep) +
+                 (FormMain->updatesEnabled() ? ", unlocked" : ", locked");
     });
     StartSaver({"Start Sound=yes", "Start Sound File=start.wav"});
     ASSERT_EQ(sound_.Calls().size(), 1u);
@@ -102,17 +103,16 @@ TEST_F(SaverTest, KeysOtherThanAPlainTabEndIt) {
         Qt::KeyboardModifiers modifiers;
         bool ends;
     };
-    for (const KeyCase& c : {KeyCase{Qt::Key_Tab, Qt::NoModifier, false},
-                             KeyCase{Qt::Key_Tab, Qt::ShiftModifier, true},
-                             KeyCase{Qt::Key_Backtab, Qt::ShiftModifier, true},
-                             KeyCase{Qt::Key_Tab, Qt::ControlModifier, true},
-                             KeyCase{Qt::Key_Shift, Qt::ShiftModifier, true},
-                             KeyCase{Qt::Key_Alt, Qt::AltModifier, true},
-                             KeyCase{Qt::Key_Left, Qt::NoModifier, true},
-                             KeyCase{Qt::Key_Return, Qt::NoModifier, true},
-                             KeyCase{Qt::Key_Escape, Qt::NoModifier, true},
-                             KeyCase{Qt::Key_A, Qt::NoModifier, true},
-                             KeyCase{Qt::Key_Space, Qt::NoModifier, true}}) {
+    for (const KeyCase& c :
+         {KeyCase{Qt::Key_Tab, Qt::NoModifier, false},
+          KeyCase{Qt::Key_Tab, Qt::ShiftModifier, true},
+          KeyCase{Qt::Key_Backtab, Qt::ShiftModifier, true},
+          KeyCase{Qt::Key_Tab, Qt::ControlModifier, true},
+          KeyCase{Qt::Key_Shift, Qt::ShiftModifier, true},
+          KeyCase{Qt::Key_Alt, Qt::AltModifier, true}, KeyCase{Qt::Key_Left, Qt::NoModifier, true},
+          KeyCase{Qt::Key_Return, Qt::NoModifier, true},
+          KeyCase{Qt::Key_Escape, Qt::NoModifier, true}, KeyCase{Qt::Key_A, Qt::NoModifier, true},
+          KeyCase{Qt::Key_Space, Qt::NoModifier, true}}) {
         StartSaver({"End Sound=yes", "End Sound File=end.wav"});
         Show();
         FormMain->setFocus();

@@ -30,7 +30,9 @@ struct SpeedCase {
     int scrollBar;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "Speed=" << c.stored; }
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << "Speed=" << c.stored;
+}
 
 class StoredSpeed : public FormFixture, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -54,7 +56,9 @@ struct BadSpeedCase {
     const char* report;
 };
 
-void PrintTo(const BadSpeedCase& c, std::ostream* os) { *os << "Speed=" << c.stored; }
+void PrintTo(const BadSpeedCase& c, std::ostream* os) {
+    *os << "Speed=" << c.stored;
+}
 
 class UnusableSpeed : public FormFixture, public ::testing::WithParamInterface<BadSpeedCase> {};
 
@@ -99,8 +103,8 @@ TEST_F(StartupTest, SaveAfterTheRangeErrorKeepsTheStoredSoundFiles) {
 }
 
 TEST_F(StartupTest, FlagsSetTheCheckBoxesWhoseHandlersKeepFollowingThem) {
-    WriteSettings({"[vantu skelbin screen saver]", "start sound=YES", "Bounce Sound=No",
-                   "End Sound=none"});
+    WriteSettings(
+        {"[vantu skelbin screen saver]", "start sound=YES", "Bounce Sound=No", "End Sound=none"});
     Start();
     EXPECT_TRUE(StartSound);
     EXPECT_FALSE(BounceSound);

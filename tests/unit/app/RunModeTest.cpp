@@ -11,7 +11,9 @@ struct ModeCase {
     TRunMode mode;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << '"' << c.argument << '"'; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << '"' << c.argument << '"';
+}
 
 class RunModeTest : public ::testing::TestWithParam<ModeCase> {};
 
@@ -19,21 +21,16 @@ TEST_P(RunModeTest, FirstArgumentSelectsTheMode) {
     EXPECT_EQ(RunModeOf(GetParam().argument), GetParam().mode) << GetParam().argument;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, RunModeTest,
-                         ::testing::Values(ModeCase{"/s", TRunMode::Saver},
-                                           ModeCase{"/S", TRunMode::Saver},
-                                           ModeCase{"/c", TRunMode::Configure},
-                                           ModeCase{"/C", TRunMode::Configure},
-                                           ModeCase{"", TRunMode::Other},
-                                           ModeCase{"/s:1", TRunMode::Other},
-                                           ModeCase{"/c:1234", TRunMode::Other},
-                                           ModeCase{"/p", TRunMode::Other},
-                                           ModeCase{"-s", TRunMode::Other},
-                                           ModeCase{"s", TRunMode::Other},
-                                           ModeCase{" /s", TRunMode::Other},
-                                           ModeCase{"/s ", TRunMode::Other},
-                                           ModeCase{"-reverse", TRunMode::Other},
-                                           ModeCase{"-platform", TRunMode::Other}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RunModeTest,
+    ::testing::Values(ModeCase{"/s", TRunMode::Saver}, ModeCase{"/S", TRunMode::Saver},
+                      ModeCase{"/c", TRunMode::Configure}, ModeCase{"/C", TRunMode::Configure},
+                      ModeCase{"", TRunMode::Other}, ModeCase{"/s:1", TRunMode::Other},
+                      ModeCase{"/c:1234", TRunMode::Other}, ModeCase{"/p", TRunMode::Other},
+                      ModeCase{"-s", TRunMode::Other}, ModeCase{"s", TRunMode::Other},
+                      ModeCase{" /s", TRunMode::Other}, ModeCase{"/s ", TRunMode::Other},
+                      ModeCase{"-reverse", TRunMode::Other},
+                      ModeCase{"-platform", TRunMode::Other}));
 
 TEST(AsciiLowerCase, ChangesOnlyAsciiLetters) {
     EXPECT_EQ(AsciiLowerCase("/S"), "/s");

@@ -11,8 +11,8 @@ TEST(ParseWindowId, TakesDecimalAndHexadecimalIds) {
 }
 
 TEST(ParseWindowId, RefusesAnythingElse) {
-    for (const char* text : {"", "0", "0x", "-5", "+5", " 5", "5 ", "12abc", "window", "0x100000000",
-                             "99999999999999999999999"})
+    for (const char* text : {"", "0", "0x", "-5", "+5", " 5", "5 ", "12abc", "window",
+                             "0x100000000", "99999999999999999999999"})
         EXPECT_FALSE(ParseWindowId(text).has_value()) << '"' << text << '"';
     EXPECT_FALSE(ParseWindowId(nullptr).has_value());
 }

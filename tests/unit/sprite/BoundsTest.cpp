@@ -150,8 +150,7 @@ TEST_P(LongRun, SpriteStaysInsideForAMillionTicks) {
 INSTANTIATE_TEST_SUITE_P(SpeedsAndScreens, LongRun,
                          ::testing::Values(RunCase{2, 1080 - 269, 1920 - 135},
                                            RunCase{6, 768 - 269, 1024 - 135},
-                                           RunCase{50, 1080 - 269, 1920 - 135},
-                                           RunCase{50, 1, 1},
+                                           RunCase{50, 1080 - 269, 1920 - 135}, RunCase{50, 1, 1},
                                            RunCase{100, 480 - 269, 640 - 135},
                                            RunCase{32766, 1080 - 269, 1920 - 135}));
 

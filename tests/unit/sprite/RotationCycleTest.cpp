@@ -9,10 +9,9 @@ namespace {
 using F = TSpriteFrame;
 
 TEST(RotationCycle, ShowsTheSixteenPicturesInTurnAndWraps) {
-    const std::vector<F> expected = {F::Front,  F::Front6, F::Right,  F::Front7,
-                                     F::Sides,  F::Pic34,  F::Corner, F::Pic14,
-                                     F::Sides,  F::Pic34,  F::Corner, F::Pic14,
-                                     F::Sides,  F::Front8, F::Left,   F::Front5};
+    const std::vector<F> expected = {F::Front,  F::Front6, F::Right, F::Front7, F::Sides,  F::Pic34,
+                                     F::Corner, F::Pic14,  F::Sides, F::Pic34,  F::Corner, F::Pic14,
+                                     F::Sides,  F::Front8, F::Left,  F::Front5};
     uint16_t step = kFirstFrameStep;
     F shown = F::Front5; // before step 1 nothing is shown; step 1 hides Front5
     for (int turn = 0; turn < 2; ++turn) {

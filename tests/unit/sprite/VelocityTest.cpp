@@ -41,7 +41,9 @@ struct SpeedCase {
     int highest;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "speed " << c.speed; }
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << "speed " << c.speed;
+}
 
 class VelocityTable : public ::testing::TestWithParam<SpeedCase> {};
 
