@@ -2,8 +2,10 @@
 
 import array
 import math
+import os
 import sys
 import wave
+from dataclasses import dataclass
 
 # What the program opens its sound device with (and SDL's disk driver then writes).
 DEVICE_RATE = 44100
@@ -89,3 +91,30 @@ def correlation(a, b):
     if var_a == 0 or var_b == 0:
         return 0.0
     return cov / math.sqrt(var_a * var_b)
+
+
+
+@dataclass(frozen=True)
+class Comparison:
+    """A capture against the wave that should have been played in it."""
+    span: tuple  # (first, last + 1) audible sample of the capture; None if all silence
+    seconds: float  # of audible sound in the capture
+    wave_seconds: float  # of audible sound in the wave
+    envelope_correlation: float  # of their loudness over time, block by block
+    envelopes: tuple  # (wave's, capture's), for a failure report
+
+
+def compare_with_wave(capture_path, wave_path, block_seconds):
+    rate, wave = read_wave(wave_path)
+    wave_span = audible_span(wave)
+    if wave_span is None:
+        raise ValueError(f"{wave_path} is silent")
+    wave_seconds = (wave_span[1] - wave_span[0]) / rate
+    heard = read_device_capture(capture_path) if os.path.exists(capture_path) else []
+    span = audible_span(heard)
+    if span is None:
+        return Comparison(None, 0.0, wave_seconds, 0.0, ((), ()))
+    expected = block_rms(wave[wave_span[0]:wave_span[1]], rate, block_seconds)
+    got = block_rms(heard[span[0]:span[1]], DEVICE_RATE, block_seconds)
+    return Comparison(span, (span[1] - span[0]) / DEVICE_RATE, wave_seconds,
+                      correlation(expected, got), (expected, got))

@@ -4,13 +4,9 @@ import unittest
 
 import xwindows
 from inifile import section_values
-from xharness import (BUTTON_CLOSE, DEFAULT_SETTINGS, SETTINGS_SECTION, E2ETest, settings_text,
-                      wait_until)
+from xharness import (BUTTON_CLOSE, CHECK_BOX_BOUNCE, DEFAULT_SETTINGS, SETTINGS_SECTION, E2ETest,
+                      settings_text)
 
-CHECK_BOX_BOUNCE = (340, 224, 89, 21)
-SCROLL_BAR = (136, 200, 149, 17)
-ARROW_INSET = 5  # from the scroll bar's right end: inside its right arrow button
-FOCUS_SECONDS = 10
 # From the focused button, Tab goes round to the about text, then to the scroll bar.
 TO_SCROLL_BAR = ("Tab", "Tab")
 
@@ -18,22 +14,10 @@ TO_SCROLL_BAR = ("Tab", "Tab")
 class SaveAndClose(E2ETest):
     WITH_WM = True
 
-    def wait_for_focus(self, program):
-        window = self.wait_for_window(program)
-        wait_until(lambda: self.has_focus(window), FOCUS_SECONDS, "the dialog to get the focus")
-        return window
-
-    def has_focus(self, window):
-        return self.x.run(["xdotool", "getwindowfocus"]).strip() == str(window.id)
-
     def save_and_close(self, program, window):
         self.click_control(window, BUTTON_CLOSE)
         self.assert_exits(program, 0)
         return section_values(self.home.read_settings(), SETTINGS_SECTION)
-
-    def click_right_arrow(self, window):
-        x, y, w, h = SCROLL_BAR
-        self.click_client(window, x + w - ARROW_INSET, y + h // 2)
 
     def test_without_a_settings_file_the_defaults_are_written(self):
         program = self.start("/c")

@@ -6,12 +6,9 @@ import time
 import unittest
 
 import audio
-from xharness import (BUTTON_CLOSE, EXIT_SECONDS, WINDOW_SECONDS, E2ETest, settings_text,
-                      wait_until)
+from xharness import (BUTTON_CLOSE, EXIT_SECONDS, LENGTH_MARGIN_SECONDS, WINDOW_SECONDS, E2ETest,
+                      settings_text, wait_until)
 
-ENVELOPE_BLOCK_SECONDS = 0.05
-MIN_ENVELOPE_CORRELATION = 0.9
-LENGTH_MARGIN_SECONDS = 0.05  # conversion to the device's rate may smear the edges a little
 START_TONE_SECONDS = 2.0
 START_TONE_HZ = 440
 START_TONE_AMPLITUDE = 0.5
@@ -43,23 +40,9 @@ class SoundCues(E2ETest):
         self.assertIsNotNone(written_when_gone, "the program ended before its window had gone")
         self.assertTrue(still_running, "the window went only as the program ended")
 
-        rate, wave = audio.read_wave(self.config.sound_beside_executable)
-        wave_span = audio.audible_span(wave)
-        heard = audio.read_device_capture(capture)
-        heard_span = audio.audible_span(heard)
-        self.assertIsNotNone(heard_span, "nothing but silence was played")
-
-        wave_seconds = (wave_span[1] - wave_span[0]) / rate
-        heard_seconds = (heard_span[1] - heard_span[0]) / audio.DEVICE_RATE
-        self.assertAlmostEqual(heard_seconds, wave_seconds, delta=LENGTH_MARGIN_SECONDS)
-        self.assertLess(written_when_gone, heard_span[1],
+        heard = self.assert_heard(capture, self.config.sound_beside_executable)
+        self.assertLess(written_when_gone, heard.span[1],
                         "the window was still there when the sound had been played to its end")
-
-        expected = audio.block_rms(wave[wave_span[0]:wave_span[1]], rate, ENVELOPE_BLOCK_SECONDS)
-        got = audio.block_rms(heard[heard_span[0]:heard_span[1]], audio.DEVICE_RATE,
-                              ENVELOPE_BLOCK_SECONDS)
-        self.assertGreater(audio.correlation(expected, got), MIN_ENVELOPE_CORRELATION,
-                           f"envelope differs: wave {expected} heard {got}")
 
     def test_start_cue_is_heard_in_full_before_the_saver_shows(self):
         tone = self.home.file("start.wav")

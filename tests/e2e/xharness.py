@@ -15,6 +15,7 @@ import tempfile
 import time
 import unittest
 
+import audio
 import children
 import xwindows
 from pictures import Pictures
@@ -28,7 +29,16 @@ DIALOG_POSITION = (202, 106)
 DIALOG_CLIENT_SIZE = (431, 269)
 LOGO_POSITION = (196, 0)
 SPRITE_POSITION = (0, 0)
-BUTTON_CLOSE = (176, 240, 81, 25)  # client x, y, width, height
+# Controls of the dialog as client x, y, width, height.
+BUTTON_CLOSE = (176, 240, 81, 25)
+SCROLL_BAR = (136, 200, 149, 17)
+ARROW_INSET = 5  # from the scroll bar's right end: inside its right arrow button
+CHECK_BOX_START = (340, 200, 89, 21)
+CHECK_BOX_BOUNCE = (340, 224, 89, 21)
+CHECK_BOX_END = (340, 248, 89, 21)
+BUTTON_START_FILE = (312, 200, 25, 21)
+BUTTON_BOUNCE_FILE = (312, 224, 25, 21)
+BUTTON_END_FILE = (312, 248, 25, 21)
 SETTINGS_SECTION = "VANTU SKELBIN SCREEN SAVER"
 DEFAULT_SOUND_FILE = "vorbel.wav"
 # What "Save && Close" writes when nothing was stored and nothing was changed.
@@ -42,8 +52,15 @@ DEFAULT_SETTINGS = {
     "end sound file": DEFAULT_SOUND_FILE,
 }
 
+# A cue as heard against its wave: loudness per block, and how far the lengths may differ (the
+# conversion to the device's rate may smear the edges a little).
+ENVELOPE_BLOCK_SECONDS = 0.05
+MIN_ENVELOPE_CORRELATION = 0.9
+LENGTH_MARGIN_SECONDS = 0.05
+
 WINDOW_SECONDS = 15  # from start to a drawn window, on a loaded machine
 EXIT_SECONDS = 15
+FOCUS_SECONDS = 10
 POLL_SECONDS = 0.05
 DEFAULT_SCREEN = (800, 600)
 
@@ -167,6 +184,17 @@ class E2ETest(unittest.TestCase):
             self.fail(f"still running after {timeout} s: {program.describe()}")
         self.assertEqual(returned, code, program.describe())
 
+    def assert_heard(self, capture, wave):
+        """The capture holds the wave's sound, whole and once; returns the comparison."""
+        heard = audio.compare_with_wave(capture, wave, ENVELOPE_BLOCK_SECONDS)
+        self.assertIsNotNone(heard.span, "nothing but silence was played")
+        self.assertAlmostEqual(heard.seconds, heard.wave_seconds, delta=LENGTH_MARGIN_SECONDS,
+                               msg=f"{heard.seconds:.3f} s heard of a {heard.wave_seconds:.3f} s "
+                               "wave")
+        self.assertGreater(heard.envelope_correlation, MIN_ENVELOPE_CORRELATION,
+                           "envelope differs: wave {} heard {}".format(*heard.envelopes))
+        return heard
+
     # ---- Windows
 
     def app_windows(self):
@@ -234,3 +262,19 @@ class E2ETest(unittest.TestCase):
         """Clicks the middle of a control given as client (x, y, width, height)."""
         x, y, w, h = bounds
         self.click_client(window, x + w // 2, y + h // 2)
+
+    def click_right_arrow(self, window):
+        x, y, w, h = SCROLL_BAR
+        self.click_client(window, x + w - ARROW_INSET, y + h // 2)
+
+    def has_focus(self, window):
+        # Without a window manager the focus may be "the window under the pointer", which
+        # xdotool cannot name.
+        done = self.x.run(["xdotool", "getwindowfocus"], check=False)
+        return done.returncode == 0 and done.stdout.strip() == str(window.id)
+
+    def wait_for_focus(self, program):
+        """The program's one window, once it has the keyboard focus."""
+        window = self.wait_for_window(program)
+        wait_until(lambda: self.has_focus(window), FOCUS_SECONDS, "the dialog to get the focus")
+        return window

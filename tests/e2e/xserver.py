@@ -7,9 +7,15 @@ import subprocess
 import time
 
 import children
+import xwindows
 
 SERVER_START_SECONDS = 20
 WM_START_SECONDS = 20
+# openbox names itself on the root window before it handles map requests, and a window mapped
+# in between stays unmapped for good; a probe window shows when it really manages windows.
+PROBE_SECONDS = 1
+PROBE = ("xlogo", "-geometry", "50x50+0+0")
+PROBE_CLASS = "xlogo"
 POLL_SECONDS = 0.05
 TOOL_SECONDS = 20
 COLOR_DEPTH = 24
@@ -42,7 +48,7 @@ class XServer:
         self._wm = None
 
     def start(self):
-        require_tools(("Xvfb",) + CLIENT_TOOLS + (("openbox",) if self.with_wm else ()))
+        require_tools(("Xvfb",) + CLIENT_TOOLS + (("openbox", PROBE[0]) if self.with_wm else ()))
         self._start_server()
         if self.with_wm:
             self._start_wm()
@@ -115,6 +121,26 @@ class XServer:
             if time.monotonic() > deadline:
                 raise XError(f"openbox did not take over the screen within {WM_START_SECONDS} s")
             time.sleep(POLL_SECONDS)
+        while not self._wm_maps_a_probe():
+            if time.monotonic() > deadline:
+                raise XError(f"openbox did not map a window within {WM_START_SECONDS} s")
+
+    def _wm_maps_a_probe(self):
+        probe = children.spawn(list(PROBE), env=self.env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + PROBE_SECONDS
+            while not xwindows.viewable_windows(self, PROBE_CLASS):
+                if time.monotonic() > deadline:
+                    return False
+                time.sleep(POLL_SECONDS)
+            return True
+        finally:
+            children.stop(probe)
+            # Gone from the screen before any test looks at it.
+            deadline = time.monotonic() + PROBE_SECONDS
+            while xwindows.viewable_windows(self, PROBE_CLASS) and time.monotonic() < deadline:
+                time.sleep(POLL_SECONDS)
 
     def _wm_has_taken_over(self):
         # The window manager announces itself by this property on the root window.

@@ -1,0 +1,102 @@
+"""A long run at the highest speed on a large screen: the sprite is always whole and inside the
+screen, drifts away from where it starts, and turns back only at an edge."""
+
+import math
+import time
+import unittest
+from dataclasses import dataclass
+
+from saver import SaverTest
+from xharness import DIALOG_CLIENT_SIZE
+
+SPEED = 50
+# The fastest step at that speed, in pixels per tick on either axis.
+MAX_STEP = 33
+# Ticks come at least this far apart (200 ms, with room for an early timer).
+MIN_TICK_SECONDS = 0.15
+MIN_RUN_SECONDS = 20
+# Until the sprite has turned back at an edge at least once; it may drift slowly for a while.
+MAX_RUN_SECONDS = 90
+
+
+@dataclass(frozen=True)
+class Sample:
+    begun: float
+    done: float
+    x: int
+    y: int
+
+
+def turns(samples, axis, limit):
+    """Each sample at which the motion along `axis` reversed, with its distance to the edge it
+    was heading for and how far from that edge a turn seen at that sample may lie."""
+    found = []
+    heading = None  # +1 towards `limit`, -1 towards 0
+    for before, at, after in zip(samples, samples[1:], samples[2:]):
+        a, b, c = (getattr(s, axis) for s in (before, at, after))
+        if b != a:
+            heading = 1 if b > a else -1
+        if heading is None or c == b or (c > b) == (heading > 0):
+            continue
+        distance = limit - b if heading > 0 else b
+        # The turn came within this many ticks of the sample, and the turn itself lies less
+        # than one step from the edge.
+        ticks = math.floor((after.done - before.begun) / MIN_TICK_SECONDS) + 1
+        found.append((at, distance, MAX_STEP * (ticks + 1)))
+    return found
+
+
+class SaverBounceChecks:
+    """Shared by the runs with and without a window manager."""
+
+    SCREEN = (1920, 1080)
+
+    def test_a_long_run_keeps_the_whole_sprite_on_the_screen(self):
+        program = self.start_saver({"Speed": str(SPEED)})
+        window = self.wait_for_saver(program)
+        self.wait_for_sprite()
+        limits = {"x": self.x.width - self.finder.width, "y": self.x.height - self.finder.height}
+        samples = []
+        start = time.monotonic()
+        while True:
+            begun = time.monotonic()
+            sprite = self.sighting()
+            done = time.monotonic()
+            self.assertIsNotNone(sprite, f"the sprite vanished after {len(samples)} samples")
+            samples.append(Sample(begun, done, sprite.x, sprite.y))
+            found = {axis: turns(samples, axis, limit) for axis, limit in limits.items()}
+            elapsed = done - start
+            if elapsed >= MIN_RUN_SECONDS and any(found.values()):
+                break
+            self.assertLess(elapsed, MAX_RUN_SECONDS,
+                            f"the sprite never turned back: {self.summary(samples, found)}")
+        self.assert_still_saving(program, window)
+        print(f"\n{self.summary(samples, found)}")
+
+        for axis, seen in found.items():
+            for at, distance, allowed in seen:
+                self.assertLessEqual(distance, allowed,
+                                     f"turned back along {axis} at {at.x},{at.y}, {distance} px "
+                                     "from the edge it was heading for")
+        # The start is drawn from the dialog's small area; the bounds are the screen's.
+        start_area_x, start_area_y = DIALOG_CLIENT_SIZE
+        self.assertTrue(any(s.x > start_area_x or s.y > start_area_y for s in samples),
+                        "the sprite stayed in the corner it started in")
+
+    def summary(self, samples, found):
+        xs, ys = [s.x for s in samples], [s.y for s in samples]
+        return (f"{len(samples)} samples over {samples[-1].done - samples[0].begun:.1f} s: "
+                f"left {min(xs)} to {max(xs)}, top {min(ys)} to {max(ys)}; turned back "
+                f"{len(found['x'])} times along x and {len(found['y'])} times along y")
+
+
+class SaverBounceWithoutWindowManager(SaverBounceChecks, SaverTest):
+    pass
+
+
+class SaverBounceUnderOpenbox(SaverBounceChecks, SaverTest):
+    WITH_WM = True
+
+
+if __name__ == "__main__":
+    unittest.main()
