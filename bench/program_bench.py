@@ -26,6 +26,7 @@ DESKTOP_GREY = (0x80, 0x80, 0x80)  # so that the saver's black can be told from 
 SETUPS = (("no window manager", False), ("openbox", True))
 DEFAULT_RUNS = 5
 DEFAULT_DRIFT_SECONDS = 30
+ORDINALS = {1: "1st", 2: "2nd"}
 ROWS = [
     ("black", "`/s` start → first black full-screen frame"),
     ("sprite", "`/s` start → first frame with the sprite"),
@@ -34,8 +35,8 @@ ROWS = [
     ("mouse_gone", "mouse move → window gone"),
     ("mouse_exit", "mouse move → process ended"),
     ("dialog_shown", "`/c` start → dialog mapped"),
-    ("dialog_gone", "\"Save && Close\" click → window gone"),
     ("dialog_written", "\"Save && Close\" click → settings file written"),
+    ("dialog_gone", "\"Save && Close\" click → window gone"),
     ("dialog_exit", "\"Save && Close\" click → process ended"),
 ]
 
@@ -124,10 +125,10 @@ def markdown(executable, runs, drift_seconds, timings, drifts, moves):
     lines += report.timing_table(ROWS, names, timings)
     lines += [""]
     for name in names:
-        counts = sorted(set(moves[name]))
-        lines.append(f"- Mouse, {name}: the move that ended the saver was one-pixel move "
-                     f"number {' or '.join(map(str, counts))} (the first report only records "
-                     "the position).")
+        counts = " or ".join(ORDINALS.get(n, str(n)) for n in sorted(set(moves[name])))
+        lines.append(f"- Mouse, {name}: the saver ended at the {counts} one-pixel move of each "
+                     "run (the first move's report only records the position); the figures are "
+                     "from that move.")
     lines += ["", f"## While drifting ({drift_seconds:g} s)", ""]
     lines += report.drift_table(names, drifts)
     lines += ["", "How each figure is taken: bench/README.md.", ""]
