@@ -24,7 +24,8 @@ QtMessageHandler defaultHandler = nullptr;
 void DropRaiseNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtWarningMsg && text == QLatin1String(kRaiseNotice))
         return;
-    defaultHandler(type, context, text);
+    if (defaultHandler)
+        defaultHandler(type, context, text);
 }
 
 } // namespace
