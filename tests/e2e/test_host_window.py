@@ -6,13 +6,21 @@ import signal
 import subprocess
 import time
 import unittest
+from dataclasses import dataclass
 
+import children
 import xwindows
 from saver import BARE_ROOT_COLOR, SaverTest, settle
 from spritefinder import SpriteError
-from xharness import WINDOW_SECONDS, wait_until
+from xharness import WINDOW_SECONDS, settings_text, wait_until
 
+FULL_HOST = (640, 480)  # room for the sprite at full size
+PANE = (300, 200)  # a preview pane, too small for it
+FAST_SPEED = 50
 HOST_SECONDS = 10
+BACK_INSIDE_SECONDS = 10
+HOST_GONE_SECONDS = 5
+NO_SUCH_WINDOW = 0x7FFFFF
 SAMPLES = 15
 SAMPLE_GAP_SECONDS = 0.2
 # Ends on SIGTERM within this; a saver stuck in a loop never does.
@@ -26,6 +34,12 @@ SMOOTHING_PIXELS = 2
 HOST_COLOR = (255, 255, 255)  # what the host window shows before the saver paints
 
 
+@dataclass(frozen=True)
+class Host:
+    process: subprocess.Popen
+    window_id: int
+
+
 def hex_color(text):
     return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
 
@@ -33,14 +47,17 @@ def hex_color(text):
 class HostWindowChecks:
     """Shared by the runs with and without a window manager."""
 
+    def start_host_process(self, width, height):
+        process = self.start_client(self.config.helper("VANTUSAV_E2E_HOST_WINDOW"), str(width),
+                                    str(height), stdout=subprocess.PIPE)
+        window_id = int(process.stdout.readline().strip(), 16)
+        process.stdout.close()
+        wait_until(lambda: self.host_geometry(window_id) is not None, HOST_SECONDS,
+                   "the host window")
+        return Host(process, window_id)
+
     def start_host(self, width, height):
-        host = self.start_client(self.config.helper("VANTUSAV_E2E_HOST_WINDOW"), str(width),
-                                 str(height), stdout=subprocess.PIPE)
-        host_id = int(host.stdout.readline().strip(), 16)
-        host.stdout.close()
-        wait_until(lambda: xwindows.parent_id(self.x, host_id) is not None and
-                   self.host_geometry(host_id) is not None, HOST_SECONDS, "the host window")
-        return host_id
+        return self.start_host_process(width, height).window_id
 
     def host_geometry(self, host_id):
         info = self.x.run(["xwininfo", "-id", f"{host_id:#x}"], check=False)
@@ -91,7 +108,7 @@ class HostWindowChecks:
         self.assert_exits(program, 0, timeout=RESPONSE_SECONDS)
 
     def test_runs_inside_a_full_size_host(self):
-        host_id = self.start_host(640, 480)
+        host_id = self.start_host(*FULL_HOST)
         program, window = self.start_inside(host_id)
         self.assert_no_window_of_its_own(program)
 
@@ -121,29 +138,90 @@ class HostWindowChecks:
         self.assert_no_window_of_its_own(program)
         self.assert_ends_on_sigterm(program)
 
-    def test_a_preview_pane_gets_a_smaller_sprite_that_moves(self):
-        pane_width, pane_height = 300, 200
-        host_id = self.start_host(pane_width, pane_height)
-        program, _window = self.start_inside(host_id)
-        self.assert_no_window_of_its_own(program)
+    def small_and_inside(self, core, pane_height):
+        _x, y, _w, h = core
+        return h < self.smallest_core_height() and 0 < y and y + h < pane_height
 
-        cores = [wait_until(lambda: self.core_once_painted(host_id), WINDOW_SECONDS,
-                            "the sprite in the preview pane")]
+    def assert_small_sprite_moves_inside(self, host_id, first_core):
+        """Samples the pane: a sprite smaller than the pictures, never cut, moving."""
+        _x, _y, _w, pane_height = self.host_geometry(host_id)
+        cores = [first_core]
         for _ in range(SAMPLES):
             time.sleep(SAMPLE_GAP_SECONDS)
             core = self.host_area(host_id).non_black_bounds()
-            self.assertIsNotNone(core, "the sprite vanished from the preview pane")
+            self.assertIsNotNone(core, "the sprite vanished from the pane")
             cores.append(core)
         heights = [h for _x, _y, _w, h in cores]
-        self.assertLess(max(heights), self.smallest_core_height(), f"not smaller: cores {cores}")
         # A sprite cut by the pane's edge would lose height, or reach the top or bottom edge.
         self.assertLessEqual(max(heights) - min(heights),
                              max(heights) * CORE_HEIGHT_SPREAD + SMOOTHING_PIXELS,
                              f"the sprite was cut off at some time: cores {cores}")
-        for x, y, w, h in cores:
-            self.assertTrue(0 < y and y + h < pane_height, f"cut at the top or bottom: {cores}")
+        for core in cores:
+            self.assertTrue(self.small_and_inside(core, pane_height),
+                            f"not smaller than the pictures, or cut at the top or bottom: {core}; "
+                            f"all: {cores}")
         self.assertGreater(len({(x, y) for x, y, _w, _h in cores}), 1, "the sprite does not move")
+
+    def test_a_preview_pane_gets_a_smaller_sprite_that_moves(self):
+        host_id = self.start_host(*PANE)
+        program, _window = self.start_inside(host_id)
+        self.assert_no_window_of_its_own(program)
+        first = wait_until(lambda: self.core_once_painted(host_id), WINDOW_SECONDS,
+                           "the sprite in the preview pane")
+        self.assert_small_sprite_moves_inside(host_id, first)
         self.assert_ends_on_sigterm(program)
+
+    # Fault: the sprite's size is chosen once, at start; a host that shrinks afterwards (a
+    # settings dialog's preview pane made smaller) shows it at full size, cut off at the
+    # pane's bottom edge, and it never gets back inside.
+    @unittest.expectedFailure
+    def test_a_host_that_shrinks_gets_a_smaller_sprite_inside_it(self):
+        host_id = self.start_host(*FULL_HOST)
+        # Fast, so that a sprite left outside the smaller pane gets back soon.
+        self.home.write_settings(settings_text(Speed=str(FAST_SPEED)))
+        program, _window = self.start_inside(host_id)
+        wait_until(lambda: self.sprite_once_painted(host_id), WINDOW_SECONDS,
+                   "the sprite in the host's window")
+
+        self.x.run(["xdotool", "windowsize", f"{host_id:#x}", *map(str, PANE)])
+        wait_until(lambda: (self.host_geometry(host_id) or (0,) * 4)[2:] == PANE, HOST_SECONDS,
+                   "the host to shrink")
+        pane_height = PANE[1]
+        last = {}
+
+        def back_inside():
+            last["core"] = self.host_area(host_id).non_black_bounds()
+            return last["core"] if last["core"] and self.small_and_inside(
+                last["core"], pane_height) else None
+
+        try:
+            first = wait_until(back_inside, BACK_INSIDE_SECONDS, "a small sprite inside the pane")
+        except AssertionError:
+            self.save_screenshot("shrunk-host")
+            raise AssertionError(f"after the host shrank to {PANE}, the sprite shows as "
+                                 f"{last['core']} (non-black x, y, width, height)") from None
+        self.assert_small_sprite_moves_inside(host_id, first)
+        self.assert_ends_on_sigterm(program)
+
+    # Fault: when the host's window is destroyed without a signal (the host crashed or
+    # closed its preview), the saver runs on for good without a window, and its
+    # single-instance lock makes every later start end at once: no saver shows again.
+    @unittest.expectedFailure
+    def test_ends_when_the_host_window_goes(self):
+        host = self.start_host_process(*FULL_HOST)
+        program, _window = self.start_inside(host.window_id)
+        wait_until(lambda: self.sprite_once_painted(host.window_id), WINDOW_SECONDS,
+                   "the sprite in the host's window")
+        children.stop(host.process)
+        self.assert_exits(program, 0, timeout=HOST_GONE_SECONDS)
+
+    def test_a_host_id_naming_no_window_gives_a_saver_of_its_own(self):
+        for value in (f"{NO_SUCH_WINDOW:#x}", "not a window id"):
+            with self.subTest(XSCREENSAVER_WINDOW=value):
+                with self.started("/s", env={"XSCREENSAVER_WINDOW": value}) as program:
+                    window = self.wait_for_saver(program)
+                    self.assertTrue(xwindows.override_redirect(self.x, window))
+                    self.wait_for_sprite()
 
 
 class HostWindowWithoutWindowManager(HostWindowChecks, SaverTest):

@@ -1,5 +1,6 @@
-"""The saver blanks the screen: one window over all of it, above every other window, black but
-for the sprite, with no pointer to be seen."""
+"""The saver blanks the screen: one window over all of it, above every other window (those from
+before, even when they raise themselves, and those opened later), black but for the sprite,
+with no pointer to be seen."""
 
 import unittest
 
@@ -22,7 +23,8 @@ class SaverScreenChecks:
             self.x, wm_class), WINDOW_SECONDS, f"the {wm_class} window")[0]
 
     def test_covers_the_screen_above_windows_opened_before_and_after(self):
-        self.start_other_window("xlogo", "-geometry", "300x300+100+100", wm_class="xlogo")
+        before = self.start_other_window("xlogo", "-geometry", "300x300+100+100",
+                                         wm_class="xlogo")
         program = self.start_saver()
         window = self.wait_for_saver(program)
         self.assertTrue(xwindows.override_redirect(self.x, window),
@@ -30,6 +32,11 @@ class SaverScreenChecks:
         self.wait_for_sprite()
         for _ in range(CHECKS_AFTER_SHOWN):
             self.assertIsNotNone(self.sighting(), "the sprite vanished")
+
+        # The earlier window asks to be on top.
+        self.x.run(["xdotool", "windowraise", before.hex_id])
+        settle()
+        self.wait_for_sprite(RAISE_SECONDS)
 
         later = self.start_other_window("xmessage", "-geometry", "+300+300", "opened later",
                                         wm_class="xmessage")

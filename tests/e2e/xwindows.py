@@ -10,6 +10,7 @@ TREE_LINE = re.compile(
     r'(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$')
 QUOTED = re.compile(r'"([^"]*)"')
 VIEWABLE = "IsViewable"
+LISTING_ATTEMPTS = 5
 
 
 @dataclass(frozen=True)
@@ -27,9 +28,18 @@ class Window:
         return f"{self.id:#x}"
 
 
+def _listing(x, args):
+    # xwininfo gives up when a window goes while it walks the tree; then it is asked again.
+    for _ in range(LISTING_ATTEMPTS - 1):
+        done = x.run(args, check=False)
+        if done.returncode == 0:
+            return done.stdout
+    return x.run(args)
+
+
 def tree(x):
     """Every window below the root, as xwininfo lists it."""
-    out = x.run(["xwininfo", "-root", "-tree"])
+    out = _listing(x, ["xwininfo", "-root", "-tree"])
     windows = []
     for line in out.splitlines():
         m = TREE_LINE.match(line)
@@ -75,7 +85,7 @@ def override_redirect(x, window):
 
 def root_children(x):
     """The ids of the root window's children, the top-level windows (frames under a manager)."""
-    out = x.run(["xwininfo", "-root", "-children"])
+    out = _listing(x, ["xwininfo", "-root", "-children"])
     return [int(m.group(1), 16) for m in (TREE_LINE.match(line) for line in out.splitlines())
             if m]
 
