@@ -11,7 +11,8 @@ from spritefinder import SpriteError
 from xharness import WINDOW_SECONDS, E2ETest, settings_text, wait_until
 
 SAVER_SCREEN = (1024, 768)
-BARE_ROOT_COLOR = "#5a7d9a"
+BARE_ROOT_RGB = (0x5A, 0x7D, 0x9A)
+BARE_ROOT_COLOR = "#{:02x}{:02x}{:02x}".format(*BARE_ROOT_RGB)
 SPRITE_SECONDS = 10  # from a mapped window to the first tick's picture, on a loaded machine
 # Long enough for the saver's event loop to have handled what was just sent to it.
 SETTLE_SECONDS = 0.5

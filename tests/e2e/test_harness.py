@@ -4,7 +4,10 @@ import struct
 import unittest
 
 from inifile import section_values
+from motion import Sample, turns
+from rgbimage import BYTES_PER_PIXEL, RgbImage
 from spritecycle import CYCLE, CycleError, CycleFollower
+from spritefinder import SpriteError, SpriteFinder
 from xwdimage import decode_xwd
 
 
@@ -77,6 +80,105 @@ class SettingsReadBackTest(unittest.TestCase):
     def test_a_key_written_twice_is_an_error(self):
         with self.assertRaises(ValueError):
             section_values(b"[s]\nspeed=6\nSpeed=8\n", "s")
+
+
+BLACK_PIXEL = b"\0\0\0"
+RED = b"\xff\0\0"
+GREEN = b"\0\xff\0"
+
+
+def picture(rows):
+    """A picture from strings, one character a pixel: '.' black, 'r' red, 'g' green."""
+    colors = {".": BLACK_PIXEL, "r": RED, "g": GREEN}
+    return RgbImage(len(rows[0]), len(rows), b"".join(colors[c] for row in rows for c in row))
+
+
+def canvas(width, height, pastes=()):
+    """A black picture with (image, x, y) pasted on it; parts outside are cut off."""
+    rgb = bytearray(width * height * BYTES_PER_PIXEL)
+    for image, px, py in pastes:
+        for y in range(image.height):
+            for x in range(image.width):
+                if 0 <= px + x < width and 0 <= py + y < height:
+                    at = ((py + y) * width + px + x) * BYTES_PER_PIXEL
+                    rgb[at:at + BYTES_PER_PIXEL] = bytes(image.pixel(x, y))
+    return RgbImage(width, height, rgb)
+
+
+# Two views with black margins and cores of one size, told apart by their colours.
+VIEWS = {
+    "one": picture(["....", ".rg.", ".gr.", "...."]),
+    "two": picture(["....", ".gr.", ".rg.", "...."]),
+}
+
+
+class SpriteFinderTest(unittest.TestCase):
+    def test_finds_a_whole_picture_by_its_place_and_view(self):
+        finder = SpriteFinder(VIEWS)
+        self.assertIsNone(finder.find(canvas(12, 10)))
+        for view, x, y in (("one", 3, 2), ("two", 0, 0), ("two", 8, 6)):
+            with self.subTest(view=view, x=x, y=y):
+                found = finder.find(canvas(12, 10, [(VIEWS[view], x, y)]))
+                self.assertEqual((found.view, found.x, found.y), (view, x, y))
+
+    def test_anything_but_one_whole_picture_is_an_error(self):
+        cases = [
+            ("margin cut off at the left", [(VIEWS["one"], -1, 2)]),
+            ("margin cut off at the bottom", [(VIEWS["one"], 3, 7)]),
+            ("core cut off at the right", [(VIEWS["one"], 10, 2)]),
+            ("two pictures", [(VIEWS["one"], 0, 0), (VIEWS["two"], 7, 5)]),
+            ("a stray pixel", [(VIEWS["one"], 0, 0), (picture(["r"]), 11, 9)]),
+            ("a picture that is no view", [(picture(["....", ".rr.", ".rr.", "...."]), 3, 2)]),
+        ]
+        finder = SpriteFinder(VIEWS)
+        for label, pastes in cases:
+            with self.subTest(label), self.assertRaises(SpriteError):
+                finder.find(canvas(12, 10, pastes))
+
+    def test_an_enlarged_finder_takes_only_nearest_neighbour_doubling(self):
+        doubled = SpriteFinder({view: image.enlarged(2) for view, image in VIEWS.items()})
+        self.assertEqual(doubled.find(canvas(20, 20, [(VIEWS["two"].enlarged(2), 4, 6)])).view,
+                         "two")
+        with self.assertRaises(SpriteError):
+            doubled.find(canvas(20, 20, [(VIEWS["two"], 4, 6)]))
+
+
+def path(*xs, gap=0.2):
+    """Samples along x, one every `gap` seconds."""
+    return [Sample(i * gap, i * gap + gap / 2, x, 0) for i, x in enumerate(xs)]
+
+
+class TurnsTest(unittest.TestCase):
+    LIMIT = 1000
+    STEP = 30
+
+    def test_a_turn_at_the_far_edge_is_found_close_to_it(self):
+        [(at, distance, allowed)] = turns(path(900, 950, 990, 960, 930), "x", self.LIMIT,
+                                          self.STEP)
+        self.assertEqual((at.x, distance), (990, 10))
+        self.assertLessEqual(distance, allowed)
+
+    def test_a_turn_in_the_middle_is_found_far_from_any_edge(self):
+        [(at, distance, allowed)] = turns(path(400, 450, 500, 470), "x", self.LIMIT, self.STEP)
+        self.assertEqual((at.x, distance), (500, 500))
+        self.assertGreater(distance, allowed)
+
+    def test_steady_drift_and_samples_of_one_tick_are_no_turn(self):
+        self.assertEqual(turns(path(10, 20, 20, 30, 40), "x", self.LIMIT, self.STEP), [])
+
+    def test_a_turn_at_the_near_edge_is_measured_from_zero(self):
+        [(at, distance, _allowed)] = turns(path(60, 30, 5, 25), "x", self.LIMIT, self.STEP)
+        self.assertEqual((at.x, distance), (5, 5))
+
+
+class RgbImageTest(unittest.TestCase):
+    def test_non_black_bounds_hold_every_coloured_pixel(self):
+        image = canvas(10, 8, [(picture(["r"]), 2, 5), (picture(["g"]), 7, 1)])
+        self.assertEqual(image.non_black_bounds(), (2, 1, 6, 5))
+        self.assertIsNone(canvas(3, 3).non_black_bounds())
+
+    def test_enlarged_makes_blocks(self):
+        self.assertEqual(picture(["rg"]).enlarged(2), picture(["rrgg", "rrgg"]))
 
 
 if __name__ == "__main__":

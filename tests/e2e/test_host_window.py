@@ -10,7 +10,7 @@ from dataclasses import dataclass
 
 import children
 import xwindows
-from saver import BARE_ROOT_COLOR, SaverTest, settle
+from saver import BARE_ROOT_RGB, SaverTest, settle
 from spritefinder import SpriteError
 from xharness import WINDOW_SECONDS, settings_text, wait_until
 
@@ -40,10 +40,6 @@ class Host:
     window_id: int
 
 
-def hex_color(text):
-    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
-
-
 class HostWindowChecks:
     """Shared by the runs with and without a window manager."""
 
@@ -60,11 +56,8 @@ class HostWindowChecks:
         return self.start_host_process(width, height).window_id
 
     def host_geometry(self, host_id):
-        info = self.x.run(["xwininfo", "-id", f"{host_id:#x}"], check=False)
-        if info.returncode != 0 or "IsViewable" not in info.stdout:
-            return None
-        window = xwindows.Window(host_id, "", (), 0, 0, 0, 0)
-        return xwindows.geometry(self.x, window)
+        # Read afresh each time: a window manager frames and moves the host after it maps.
+        return xwindows.viewable_geometry(self.x, xwindows.by_id(host_id))
 
     def start_inside(self, host_id):
         program = self.start("/s", env={"XSCREENSAVER_WINDOW": f"{host_id:#x}"})
@@ -90,14 +83,14 @@ class HostWindowChecks:
 
     def assert_no_window_of_its_own(self, program):
         for child in xwindows.root_children(self.x):
-            window = xwindows.Window(child, "", (), 0, 0, 0, 0)
+            window = xwindows.by_id(child)
             if xwindows.map_state(self.x, window) != xwindows.VIEWABLE:
                 continue
             self.assertNotEqual(xwindows.prop_numbers(self.x, window, "_NET_WM_PID"),
                                 (program.pid,), f"a top-level window {window.hex_id} of its own")
         corner = self.screenshot().crop(self.x.width - CORNER_SIZE, self.x.height - CORNER_SIZE,
                                         CORNER_SIZE, CORNER_SIZE)
-        self.assertTrue(corner.is_uniform(hex_color(BARE_ROOT_COLOR)),
+        self.assertTrue(corner.is_uniform(BARE_ROOT_RGB),
                         "the screen outside the host is covered")
 
     def smallest_core_height(self):

@@ -1,49 +1,19 @@
 """A long run at the highest speed on a large screen: the sprite is always whole and inside the
 screen, drifts away from where it starts, and turns back only at an edge."""
 
-import math
 import time
 import unittest
-from dataclasses import dataclass
 
+from motion import Sample, turns
 from saver import SaverTest
 from xharness import DIALOG_CLIENT_SIZE
 
 SPEED = 50
 # The fastest step at that speed, in pixels per tick on either axis.
 MAX_STEP = 33
-# Ticks come at least this far apart (200 ms, with room for an early timer).
-MIN_TICK_SECONDS = 0.15
 MIN_RUN_SECONDS = 20
 # Until the sprite has turned back at an edge at least once; it may drift slowly for a while.
 MAX_RUN_SECONDS = 90
-
-
-@dataclass(frozen=True)
-class Sample:
-    begun: float
-    done: float
-    x: int
-    y: int
-
-
-def turns(samples, axis, limit):
-    """Each sample at which the motion along `axis` reversed, with its distance to the edge it
-    was heading for and how far from that edge a turn seen at that sample may lie."""
-    found = []
-    heading = None  # +1 towards `limit`, -1 towards 0
-    for before, at, after in zip(samples, samples[1:], samples[2:]):
-        a, b, c = (getattr(s, axis) for s in (before, at, after))
-        if b != a:
-            heading = 1 if b > a else -1
-        if heading is None or c == b or (c > b) == (heading > 0):
-            continue
-        distance = limit - b if heading > 0 else b
-        # The turn came within this many ticks of the sample, and the turn itself lies less
-        # than one step from the edge.
-        ticks = math.floor((after.done - before.begun) / MIN_TICK_SECONDS) + 1
-        found.append((at, distance, MAX_STEP * (ticks + 1)))
-    return found
 
 
 class SaverBounceChecks:
@@ -64,7 +34,8 @@ class SaverBounceChecks:
             done = time.monotonic()
             self.assertIsNotNone(sprite, f"the sprite vanished after {len(samples)} samples")
             samples.append(Sample(begun, done, sprite.x, sprite.y))
-            found = {axis: turns(samples, axis, limit) for axis, limit in limits.items()}
+            found = {axis: turns(samples, axis, limit, MAX_STEP)
+                     for axis, limit in limits.items()}
             elapsed = done - start
             if elapsed >= MIN_RUN_SECONDS and any(found.values()):
                 break

@@ -97,6 +97,19 @@ def parent_id(x, window_id):
     return int(m.group(1), 16) if done.returncode == 0 and m else None
 
 
+def by_id(window_id):
+    """A window known only by its id (name, class and place unread)."""
+    return Window(window_id, "", (), 0, 0, 0, 0)
+
+
+def viewable_geometry(x, window):
+    """The window's absolute position and size while it is viewable, else None."""
+    info = _xwininfo(x, window)
+    if info is None or _field(info, "Map State") != VIEWABLE:
+        return None
+    return _placement(info)
+
+
 def viewable_windows(x, wm_class):
     """The viewable windows whose WM_CLASS holds `wm_class`, placed as they are now.
 
