@@ -19,6 +19,8 @@ namespace {
 constexpr std::chrono::seconds kEndCueLimit{10};
 
 void RunApplication(int argc, char** argv) {
+    // Qt's own event loop wakes less often than the GLib one: the saver runs for hours.
+    qputenv("QT_NO_GLIB", "1");
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantusav"));
     // The program ends when its main window closes, not when some last window does.

@@ -176,9 +176,18 @@ void TForm::keyPressEvent(QKeyEvent* e) {
         Application->Guard([&] { OnKeyDown(e->key(), ShiftFrom(e->modifiers(), {})); });
 }
 
+// While the form holds the mouse, it hears the events over its pictures too; they belong to
+// the picture, as they would without the hold.
+bool TForm::OverPicture(const QPoint& p) const {
+    const QWidget* child = childAt(p);
+    return child && child->testAttribute(Qt::WA_NoMousePropagation);
+}
+
 void TForm::mousePressEvent(QMouseEvent* e) {
     e->accept();
     const QPoint p = e->position().toPoint();
+    if (OverPicture(p))
+        return;
     if (OnMouseDown)
         Application->Guard([&] {
             OnMouseDown(ButtonFrom(e->button()), ShiftFrom(e->modifiers(), e->buttons()), p.x(),
@@ -190,6 +199,8 @@ void TForm::wheelEvent(QWheelEvent* e) {
     // The wheel is a button press on this desktop (buttons 4 to 7 under X11).
     e->accept();
     const QPoint p = e->position().toPoint();
+    if (OverPicture(p))
+        return;
     if (OnMouseDown)
         Application->Guard([&] {
             OnMouseDown(TMouseButton::mbExtra, ShiftFrom(e->modifiers(), e->buttons()), p.x(),
@@ -200,6 +211,8 @@ void TForm::wheelEvent(QWheelEvent* e) {
 void TForm::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
     const QPoint p = e->position().toPoint();
+    if (OverPicture(p))
+        return;
     if (OnMouseMove)
         Application->Guard(
             [&] { OnMouseMove(ShiftFrom(e->modifiers(), e->buttons()), p.x(), p.y()); });

@@ -71,6 +71,7 @@ protected:
 
 private:
     QMargins OuterFrame() const;
+    bool OverPicture(const QPoint& p) const;
     void PresentDialog();
     void PresentFullScreen();
 

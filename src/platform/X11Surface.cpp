@@ -1,5 +1,7 @@
 #include "X11Surface.h"
 
+#include "X11Pictures.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -55,9 +57,16 @@ void X11Surface::Show() {
     window_->winId(); // the native window exists from here on
     windowId_ = static_cast<uint32_t>(window_->winId());
     SelectEvents();
+    if (X11Pictures::Supported(window_))
+        pictures_ = new X11Pictures(window_, windowId_);
     window_->show();
+    if (pictures_)
+        pictures_->Start();
     Raise();
     window_->activateWindow();
+    // Holding the mouse also spares a round trip to the server on every picture change, which
+    // Qt makes to find the pointer whenever a child widget under it appears or disappears.
+    window_->grabMouse();
     TryGrabKeyboard();
 }
 
@@ -85,7 +94,9 @@ void X11Surface::TryGrabKeyboard() {
         grabRetry_.stop();
         return;
     }
-    if (handle->setKeyboardGrabEnabled(true))
+    const bool keyboard = handle->setKeyboardGrabEnabled(true);
+    const bool pointer = handle->setMouseGrabEnabled(true);
+    if (keyboard && pointer)
         grabRetry_.stop();
     else if (!grabRetry_.isActive())
         grabRetry_.start();
@@ -96,6 +107,12 @@ bool X11Surface::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & ~0x80) {
+    case XCB_EXPOSE: {
+        const auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (e->window == windowId_ && pictures_)
+            pictures_->Exposed();
+        break;
+    }
     case XCB_VISIBILITY_NOTIFY: {
         const auto* v = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
         if (v->window == windowId_ && v->state != XCB_VISIBILITY_UNOBSCURED)

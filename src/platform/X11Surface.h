@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QWidget;
+class X11Pictures;
 
 class X11Surface : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -30,6 +31,7 @@ private:
     void TryGrabKeyboard();
 
     QWidget* window_;
+    X11Pictures* pictures_ = nullptr; // drawing on the server, where the visual allows it
     uint32_t windowId_ = 0;
     uint32_t rootId_ = 0;
     QTimer grabRetry_;

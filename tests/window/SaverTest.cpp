@@ -146,6 +146,21 @@ TEST_F(SaverTest, AnyButtonOnTheBackgroundEndsItButNotOnTheSprite) {
     }
 }
 
+TEST_F(SaverTest, EventsTheWindowHearsOverTheSpriteStillBelongToTheSprite) {
+    // As when the window holds the mouse: the events come to the window itself.
+    StartSaver();
+    Show();
+    Application->Guard(FormMain->Timer1->OnTimer);
+    const QPoint onSprite = FormMain->ImageSkelbinFront->geometry().center();
+    QTest::mouseMove(FormMain, onSprite);
+    QTest::mouseMove(FormMain, onSprite + QPoint(3, 3));
+    QTest::mouseClick(FormMain, Qt::LeftButton, {}, onSprite);
+    EXPECT_TRUE(FormMain->isVisible());
+    QTest::mouseClick(FormMain, Qt::LeftButton, {},
+                      FormMain->ImageSkelbinFront->geometry().bottomRight() + QPoint(5, 5));
+    EXPECT_FALSE(FormMain->isVisible());
+}
+
 TEST_F(SaverTest, TheFirstMouseReportOnlyRecordsThePosition) {
     StartSaver();
     FormMain->FormMouseMove({}, 500, 400);
