@@ -15,7 +15,7 @@ VANTUSAV_RUN_PACKAGES=(
 VANTUSAV_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox
+    xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
     python3 dpkg-dev file desktop-file-utils
 )
 
