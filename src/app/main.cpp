@@ -34,7 +34,10 @@ void RunApplication(int argc, char** argv) {
         if (FormMain)
             FormMain->Close();
     });
+    // A start cue holds the program before its loop runs; a signal cuts it short.
+    SetSyncInterruption(TerminationSignalled);
     application.CreateForm(FormMain);
+    ClosePendingTermination();
     application.Run();
     ExitOnTerminationSignals();
 

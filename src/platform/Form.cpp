@@ -70,7 +70,7 @@ bool TForm::EmbedInto(quintptr hostWindow) {
     move(0, 0);
     setFixedSize(size);
     ReparentInto(this, hostWindow);
-    FollowHostSize(this, hostWindow);
+    FollowHostWindow(this, hostWindow, [this] { Close(); });
     return true;
 }
 
@@ -216,6 +216,12 @@ void TForm::mouseMoveEvent(QMouseEvent* e) {
     if (OnMouseMove)
         Application->Guard(
             [&] { OnMouseMove(ShiftFrom(e->modifiers(), e->buttons()), p.x(), p.y()); });
+}
+
+void TForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (OnResize)
+        Application->Guard(OnResize);
 }
 
 void TForm::closeEvent(QCloseEvent* e) {

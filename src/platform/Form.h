@@ -25,6 +25,7 @@ public:
     std::function<void(int key, TShiftState shift)> OnKeyDown;
     std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
     std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
+    std::function<void()> OnResize;
 
     TWindowState WindowState = TWindowState::wsNormal;
     TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
@@ -67,6 +68,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

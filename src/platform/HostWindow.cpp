@@ -6,11 +6,13 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 std::optional<quintptr> SaverHostWindow() {
@@ -56,10 +58,10 @@ QSize HostWindowSize(QWidget* window, quintptr host) {
 
 namespace {
 
-class HostSizeFollower : public QObject, public QAbstractNativeEventFilter {
+class HostFollower : public QObject, public QAbstractNativeEventFilter {
 public:
-    HostSizeFollower(QWidget* child, xcb_window_t host)
-        : QObject(child), child_(child), host_(host) {
+    HostFollower(QWidget* child, xcb_window_t host, std::function<void()> gone)
+        : QObject(child), child_(child), host_(host), gone_(std::move(gone)) {
         xcb_connection_t* c = Connection();
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, host), nullptr), &free);
@@ -69,20 +71,35 @@ public:
         xcb_flush(c);
         qApp->installNativeEventFilter(this);
     }
-    ~HostSizeFollower() override { qApp->removeNativeEventFilter(this); }
+    ~HostFollower() override { qApp->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_CONFIGURE_NOTIFY)
-            return false;
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (configure->window == host_) {
-            // The event is in device pixels; the widget works in logical ones.
-            const qreal ratio = child_->devicePixelRatioF();
-            const QSize size(qRound(configure->width / ratio), qRound(configure->height / ratio));
-            child_->setFixedSize(size);
+        switch (event->response_type & ~0x80) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (configure->window == host_) {
+                // The event is in device pixels; the widget works in logical ones.
+                const qreal ratio = child_->devicePixelRatioF();
+                child_->setFixedSize(qRound(configure->width / ratio),
+                                     qRound(configure->height / ratio));
+            }
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (destroy->window == host_ && gone_) {
+                // Without its host nothing would ever end the program.
+                const std::function<void()> gone = std::move(gone_);
+                gone_ = nullptr;
+                QTimer::singleShot(0, child_, gone);
+            }
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }
@@ -90,11 +107,12 @@ public:
 private:
     QWidget* child_;
     xcb_window_t host_;
+    std::function<void()> gone_;
 };
 
 } // namespace
 
-void FollowHostSize(QWidget* child, quintptr host) {
+void FollowHostWindow(QWidget* child, quintptr host, std::function<void()> gone) {
     if (X11Surface::Available())
-        new HostSizeFollower(child, static_cast<xcb_window_t>(host));
+        new HostFollower(child, static_cast<xcb_window_t>(host), std::move(gone));
 }

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 // The host's window, when one is named and exists on the X server this program talks to.
@@ -17,5 +18,6 @@ void ReparentInto(QWidget* window, quintptr host);
 // The host window's size in logical pixels.
 QSize HostWindowSize(QWidget* window, quintptr host);
 
-// Keeps `child` as large as the host window when the host is resized.
-void FollowHostSize(QWidget* child, quintptr host);
+// Keeps `child` as large as the host window when the host is resized, and runs `gone` when
+// the host window is destroyed.
+void FollowHostWindow(QWidget* child, quintptr host, std::function<void()> gone);

@@ -14,10 +14,20 @@ namespace {
 constexpr std::array kTerminationSignals = {SIGTERM, SIGINT, SIGHUP};
 
 int wakeWrite = -1;
+int wakeRead = -1;
+volatile sig_atomic_t signalled = 0;
+std::function<void()> closeRequest;
+
+void DrainWakeUps() {
+    char drained[64];
+    while (read(wakeRead, drained, sizeof drained) > 0) {
+    }
+}
 
 // Only what is safe in a signal handler: one write to a pipe the event loop watches.
 extern "C" void NoteSignal(int) {
     const int saved = errno;
+    signalled = 1;
     const char byte = 1;
     (void)!write(wakeWrite, &byte, 1);
     errno = saved;
@@ -42,17 +52,25 @@ void CloseOnTerminationSignals(std::function<void()> close) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // signals keep their default effect
+    wakeRead = fds[0];
     wakeWrite = fds[1];
+    closeRequest = std::move(close);
     auto* notifier =
-        new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [readEnd = fds[0], close = std::move(close)] {
-                         char drained[64];
-                         while (read(readEnd, drained, sizeof drained) > 0) {
-                         }
-                         close();
-                     });
+        new QSocketNotifier(wakeRead, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        DrainWakeUps();
+        closeRequest();
+    });
     Install(NoteSignal);
+}
+
+bool TerminationSignalled() { return signalled != 0; }
+
+void ClosePendingTermination() {
+    if (!signalled || !closeRequest)
+        return;
+    DrainWakeUps(); // heard here, so the event loop does not hear it again
+    closeRequest();
 }
 
 void ExitOnTerminationSignals() {

@@ -4,6 +4,7 @@
 #include "QuietStderr.h"
 #include "SoundFileLookup.h"
 #include "SoundFileRead.h"
+#include "SoundFunction.h"
 
 #include <chrono>
 #include <cstring>
@@ -174,6 +175,10 @@ bool SdlSoundOutput::WaitUntilHeard() {
             if (!SoundAudible())
                 break;
             periods = periods_;
+        }
+        if (SyncInterrupted()) {
+            Stop();
+            return false;
         }
         const auto now = std::chrono::steady_clock::now();
         if (periods != lastPeriods) {

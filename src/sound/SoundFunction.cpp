@@ -32,6 +32,16 @@ SoundOutput& CurrentSoundOutput() {
     return RealOutput();
 }
 
+namespace {
+std::function<bool()> syncInterruption;
+}
+
+void SetSyncInterruption(std::function<bool()> interrupted) {
+    syncInterruption = std::move(interrupted);
+}
+
+bool SyncInterrupted() { return syncInterruption && syncInterruption(); }
+
 void WaitForSoundEnd(std::chrono::milliseconds limit) {
     SoundOutput& output = CurrentSoundOutput();
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -4,6 +4,7 @@
 // installed its own. Call from the GUI thread only.
 
 #include <chrono>
+#include <functional>
 
 inline constexpr unsigned SND_SYNC = 0;  // return only when the sound has finished playing
 inline constexpr unsigned SND_ASYNC = 1; // return at once; play in the background
@@ -24,6 +25,11 @@ bool sndPlaySound(const char* file, unsigned flags);
 // nullptr restores the real output. The caller keeps ownership.
 void SetSoundOutput(SoundOutput* output);
 SoundOutput& CurrentSoundOutput();
+
+// A synchronous sound stops early, and sndPlaySound returns, once `interrupted` says so (for
+// instance when the program has been asked to end). Empty: it always plays to its end.
+void SetSyncInterruption(std::function<bool()> interrupted);
+bool SyncInterrupted();
 
 // At exit: lets a playing sound finish, but stops it after `limit`.
 void WaitForSoundEnd(std::chrono::milliseconds limit);

@@ -19,6 +19,7 @@
 #include "Settings.h"
 #include "SettingsPath.h"
 
+#include <algorithm>
 #include <cstring>
 
 TFormMain* FormMain = nullptr;
@@ -149,10 +150,21 @@ void TFormMain::PrepareSaver() {
 void TFormMain::ShowInHostWindow(quintptr host) {
     if (!FormMain->EmbedInto(host))
         return; // the host's window has gone: a surface of our own then
-    const double scale = SpriteScaleFor(FormMain->Width(), FormMain->Height(),
-                                        ImageSkelbinSides->Width(), ImageSkelbinSides->Height());
+    FitSpriteToHost();
+    OnResize = [this] { FitSpriteToHost(); };
+}
+
+// The host may resize its window at any time: the sprite keeps fitting, and inside.
+void TFormMain::FitSpriteToHost() {
+    const QSize picture = ImageSkelbinSides->Picture().deviceIndependentSize().toSize();
+    const double scale =
+        SpriteScaleFor(FormMain->Width(), FormMain->Height(), picture.width(), picture.height());
     for (int f = 0; f < kSpriteFrameCount; ++f)
         Frame(static_cast<TSpriteFrame>(f))->SetScale(scale);
+    const int maxTop = std::max(0, FormMain->Height() - ImageSkelbinSides->Height());
+    const int maxLeft = std::max(0, FormMain->Width() - ImageSkelbinSides->Width());
+    MoveAllFrames(RangeChecked<int16_t>(std::clamp(ImageSkelbinSides->Top(), 0, maxTop)),
+                  RangeChecked<int16_t>(std::clamp(ImageSkelbinSides->Left(), 0, maxLeft)));
 }
 
 void TFormMain::StartPlacement() {

@@ -109,6 +109,7 @@ private:
     void StartPlacement();
     void PrepareSaver();
     void ShowInHostWindow(quintptr host);
+    void FitSpriteToHost();
 };
 
 extern TFormMain* FormMain;

@@ -164,10 +164,8 @@ class HostWindowChecks:
         self.assert_small_sprite_moves_inside(host_id, first)
         self.assert_ends_on_sigterm(program)
 
-    # Fault: the sprite's size is chosen once, at start; a host that shrinks afterwards (a
-    # settings dialog's preview pane made smaller) shows it at full size, cut off at the
-    # pane's bottom edge, and it never gets back inside.
-    @unittest.expectedFailure
+    # A host that shrinks afterwards (a settings dialog's preview pane made smaller) still
+    # shows the whole sprite, smaller and inside.
     def test_a_host_that_shrinks_gets_a_smaller_sprite_inside_it(self):
         host_id = self.start_host(*FULL_HOST)
         # Fast, so that a sprite left outside the smaller pane gets back soon.
@@ -196,10 +194,8 @@ class HostWindowChecks:
         self.assert_small_sprite_moves_inside(host_id, first)
         self.assert_ends_on_sigterm(program)
 
-    # Fault: when the host's window is destroyed without a signal (the host crashed or
-    # closed its preview), the saver runs on for good without a window, and its
-    # single-instance lock makes every later start end at once: no saver shows again.
-    @unittest.expectedFailure
+    # When the host's window is destroyed without a signal (the host crashed or closed its
+    # preview), the saver ends, so that its single-instance lock does not block later starts.
     def test_ends_when_the_host_window_goes(self):
         host = self.start_host_process(*FULL_HOST)
         program, _window = self.start_inside(host.window_id)

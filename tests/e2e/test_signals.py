@@ -73,10 +73,8 @@ class SignalChecks:
                                         before=self.open_file_chooser)
         self.assert_heard(capture, self.config.sound_beside_executable)
 
-    # Fault: the start cue is played before the event loop runs, and a signal is only acted
-    # on from the event loop, so a saver told to end during a long start cue plays the whole
-    # cue first (and then shows its window for a moment).
-    @unittest.expectedFailure
+    # The start cue plays before the event loop runs; a signal during it still ends the
+    # saver promptly, without showing its window.
     def test_a_signal_during_the_start_cue_ends_it_promptly(self):
         tone = self.home.file("long start.wav")
         audio.write_tone(tone, LONG_START_TONE_SECONDS, START_TONE_HZ, START_TONE_AMPLITUDE)
