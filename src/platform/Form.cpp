@@ -183,29 +183,23 @@ bool TForm::OverPicture(const QPoint& p) const {
     return child && child->testAttribute(Qt::WA_NoMousePropagation);
 }
 
+void TForm::ReportPress(TMouseButton button, const QSinglePointEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (OverPicture(p) || !OnMouseDown)
+        return;
+    const TShiftState shift = ShiftFrom(e->modifiers(), e->buttons());
+    Application->Guard([&] { OnMouseDown(button, shift, p.x(), p.y()); });
+}
+
 void TForm::mousePressEvent(QMouseEvent* e) {
     e->accept();
-    const QPoint p = e->position().toPoint();
-    if (OverPicture(p))
-        return;
-    if (OnMouseDown)
-        Application->Guard([&] {
-            OnMouseDown(ButtonFrom(e->button()), ShiftFrom(e->modifiers(), e->buttons()), p.x(),
-                        p.y());
-        });
+    ReportPress(ButtonFrom(e->button()), e);
 }
 
 void TForm::wheelEvent(QWheelEvent* e) {
     // The wheel is a button press on this desktop (buttons 4 to 7 under X11).
     e->accept();
-    const QPoint p = e->position().toPoint();
-    if (OverPicture(p))
-        return;
-    if (OnMouseDown)
-        Application->Guard([&] {
-            OnMouseDown(TMouseButton::mbExtra, ShiftFrom(e->modifiers(), e->buttons()), p.x(),
-                        p.y());
-        });
+    ReportPress(TMouseButton::mbExtra, e);
 }
 
 void TForm::mouseMoveEvent(QMouseEvent* e) {

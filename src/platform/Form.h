@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QSinglePointEvent;
+
 enum class TWindowState { wsNormal, wsMaximized };
 enum class TFormBorderStyle { bsDialog, bsNone };
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -74,6 +76,7 @@ protected:
 private:
     QMargins OuterFrame() const;
     bool OverPicture(const QPoint& p) const;
+    void ReportPress(TMouseButton button, const QSinglePointEvent* e);
     void PresentDialog();
     void PresentFullScreen();
 

@@ -1,24 +1,12 @@
 #pragma once
-// A fresh directory per test, removed with everything in it afterwards, and small file helpers.
+// Small file helpers for the settings tests, which each run in a fresh directory.
 
-#include <gtest/gtest.h>
+#include "TempDirTest.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // name inside the test's directory
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    const std::string& Dir() const { return dir_; }
-
-private:
-    std::string dir_;
-};
 
 void WriteBytes(const std::string& path, std::string_view contents);
 std::string ReadBytes(const std::string& path);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 void DiskOutputTest::SetUp() {
-    SoundTempDirTest::SetUp();
+    TempDirTest::SetUp();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", DeviceFile().c_str(), 1);
     // The driver's own pace, one period per period's time, so background sounds take time.
@@ -15,7 +15,7 @@ void DiskOutputTest::TearDown() {
     output_.Shutdown();
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    SoundTempDirTest::TearDown();
+    TempDirTest::TearDown();
 }
 
 std::string DiskOutputTest::PutWave(const std::string& name, const std::vector<uint8_t>& wave) {

@@ -18,7 +18,7 @@ inline constexpr int kDeviceRate = 44100;
 inline constexpr int kDeviceChannels = 2;
 inline constexpr int kPeriodFrames = 1024;
 
-class DiskOutputTest : public SoundTempDirTest {
+class DiskOutputTest : public TempDirTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -45,12 +45,12 @@ private:
     int savedErr_ = -1;
 };
 
-class NoDeviceTest : public SoundTempDirTest {
+class NoDeviceTest : public TempDirTest {
 protected:
     void TearDown() override {
         for (const char* name : {"SDL_AUDIODRIVER", "ALSA_CONFIG_PATH"})
             unsetenv(name);
-        SoundTempDirTest::TearDown();
+        TempDirTest::TearDown();
     }
 
     // Plays a good file in every way with a fresh output; returns what was printed meanwhile.

@@ -21,10 +21,10 @@ enum Place : unsigned {
 
 // <root>/work is the working directory, <root>/bin holds the executable, <root>/share/vantusav
 // is the installed data directory.
-class SoundFileLookupTest : public SoundTempDirTest {
+class SoundFileLookupTest : public TempDirTest {
 protected:
     void SetUp() override {
-        SoundTempDirTest::SetUp();
+        TempDirTest::SetUp();
         for (const char* dir : {"work", "bin", "share", "share/vantusav"})
             ASSERT_EQ(mkdir(Path(dir).c_str(), 0700), 0) << dir;
         previousDir_ = fs::current_path();
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         fs::current_path(previousDir_);
-        SoundTempDirTest::TearDown();
+        TempDirTest::TearDown();
     }
 
     std::string ExeDir() const { return Path("bin"); }

@@ -52,10 +52,10 @@ std::vector<uint8_t> Garbage(size_t size) {
     return bytes;
 }
 
-class SoundFileRefusalTest : public SoundTempDirTest {
+class SoundFileRefusalTest : public TempDirTest {
 protected:
     void SetUp() override {
-        SoundTempDirTest::SetUp();
+        TempDirTest::SetUp();
         // Should a refused file open the device after all, it opens one that plays nowhere.
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", Path("device.raw").c_str(), 1);
@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        SoundTempDirTest::TearDown();
+        TempDirTest::TearDown();
     }
 
     // Not played, whichever way asked, and the audio device never opened for it.

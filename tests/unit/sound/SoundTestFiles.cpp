@@ -31,20 +31,6 @@ WaveFormat Format(uint16_t tag, uint32_t rate, uint16_t channels, uint16_t bits)
 
 } // namespace
 
-void SoundTempDirTest::SetUp() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/sound.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-}
-
-void SoundTempDirTest::TearDown() {
-    if (dir_.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
-
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

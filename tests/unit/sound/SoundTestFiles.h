@@ -1,23 +1,13 @@
 #pragma once
-// A fresh directory per test, file helpers, and wave files of the kinds the sound tests play.
+// File helpers and wave files of the kinds the sound tests play.
 
-#include <gtest/gtest.h>
+#include "TempDirTest.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class SoundTempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
 
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    const std::string& Dir() const { return dir_; }
-
-private:
-    std::string dir_;
-};
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
