@@ -65,10 +65,7 @@ bool TForm::EmbedInto(quintptr hostWindow) {
     host_ = hostWindow;
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                    Qt::X11BypassWindowManagerHint);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    move(0, 0);
-    setFixedSize(size);
+    SetFixedGeometry(this, QRect(QPoint(0, 0), size));
     ReparentInto(this, hostWindow);
     FollowHostWindow(this, hostWindow, [this] { Close(); });
     return true;

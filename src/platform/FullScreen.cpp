@@ -7,6 +7,17 @@
 #include <QScreen>
 #include <QWidget>
 
+QRect AllScreensGeometry() {
+    return QGuiApplication::primaryScreen()->virtualGeometry();
+}
+
+void SetFixedGeometry(QWidget* window, const QRect& geometry) {
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setGeometry(geometry);
+    window->setFixedSize(geometry.size());
+}
+
 void ShowCoveringAllScreens(QWidget* window, bool stayOnTop) {
     if (X11Surface::Available()) {
         // A full-screen request alone leaves the window at its dialog size on a bare X server.
@@ -17,11 +28,7 @@ void ShowCoveringAllScreens(QWidget* window, bool stayOnTop) {
     if (stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     window->setWindowFlags(flags);
-    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window->setGeometry(all);
-    window->setFixedSize(all.size());
+    SetFixedGeometry(window, AllScreensGeometry());
     window->showFullScreen();
     window->raise();
     window->activateWindow();

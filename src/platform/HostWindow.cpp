@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 
 #include "WindowId.h"
+#include "X11Connection.h"
 #include "X11Surface.h"
 
 #include <QAbstractNativeEventFilter>
@@ -13,47 +14,28 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 
 std::optional<quintptr> SaverHostWindow() {
     const std::optional<uint32_t> id = ParseWindowId(std::getenv("XSCREENSAVER_WINDOW"));
-    if (!id || !X11Surface::Available())
-        return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(*id)), nullptr),
-        &free);
-    if (!geometry)
-        return std::nullopt; // named, but no such window: run as a saver of our own
+    if (!id || !X11Surface::Available() || !WindowDeviceSize(*id))
+        return std::nullopt; // none named, or no such window: run as a saver of our own
     return static_cast<quintptr>(*id);
 }
 
-namespace {
-
-xcb_connection_t* Connection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-} // namespace
-
 void ReparentInto(QWidget* window, quintptr host) {
     // Qt keeps treating the window as top-level; the X server knows it as the host's child.
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     xcb_reparent_window(c, static_cast<xcb_window_t>(window->winId()),
                         static_cast<xcb_window_t>(host), 0, 0);
     xcb_flush(c);
 }
 
 QSize HostWindowSize(QWidget* window, quintptr host) {
-    xcb_connection_t* c = Connection();
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(host)), nullptr),
-        &free);
-    if (!geometry)
+    const std::optional<QSize> device = WindowDeviceSize(static_cast<uint32_t>(host));
+    if (!device)
         return {};
     const qreal ratio = window->devicePixelRatioF();
-    return {qRound(geometry->width / ratio), qRound(geometry->height / ratio)};
+    return {qRound(device->width() / ratio), qRound(device->height() / ratio)};
 }
 
 namespace {
@@ -62,13 +44,7 @@ class HostFollower : public QObject, public QAbstractNativeEventFilter {
 public:
     HostFollower(QWidget* child, xcb_window_t host, std::function<void()> gone)
         : QObject(child), child_(child), host_(host), gone_(std::move(gone)) {
-        xcb_connection_t* c = Connection();
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, host), nullptr), &free);
-        const uint32_t events =
-            (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, host, XCB_CW_EVENT_MASK, &events);
-        xcb_flush(c);
+        AddEventMask(host, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         qApp->installNativeEventFilter(this);
     }
     ~HostFollower() override { qApp->removeNativeEventFilter(this); }

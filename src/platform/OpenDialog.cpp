@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QStyle>
 
 namespace {

@@ -64,7 +64,9 @@ void CloseOnTerminationSignals(std::function<void()> close) {
     Install(NoteSignal);
 }
 
-bool TerminationSignalled() { return signalled != 0; }
+bool TerminationSignalled() {
+    return signalled != 0;
+}
 
 void ClosePendingTermination() {
     if (!signalled || !closeRequest)

@@ -1,6 +1,7 @@
 #include "X11Pictures.h"
 
 #include "Image.h"
+#include "X11Connection.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,10 +25,6 @@ constexpr uint32_t kBlueMask = 0x0000FF;
 constexpr uint8_t kBitsPerPixel = 32;
 constexpr uint32_t kRequestHeaderBytes = 64;
 
-xcb_connection_t* Connection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
 const xcb_screen_t* Screen(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
 }
@@ -43,8 +40,7 @@ const xcb_visualtype_t* RootVisual(xcb_connection_t* c) {
 }
 
 uint8_t BitsPerPixelOfDepth(xcb_connection_t* c, uint8_t depth) {
-    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem;
-         xcb_format_next(&f))
+    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem; xcb_format_next(&f))
         if (f.data->depth == depth)
             return f.data->bits_per_pixel;
     return 0;
@@ -53,7 +49,7 @@ uint8_t BitsPerPixelOfDepth(xcb_connection_t* c, uint8_t depth) {
 } // namespace
 
 bool X11Pictures::Supported(QWidget* window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     const xcb_visualtype_t* visual = RootVisual(c);
     const uint8_t depth = Screen(c)->root_depth;
     return visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
@@ -65,7 +61,7 @@ bool X11Pictures::Supported(QWidget* window) {
 
 X11Pictures::X11Pictures(QWidget* window, uint32_t windowId)
     : QObject(window), window_(window), windowId_(windowId) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     const xcb_screen_t* screen = Screen(c);
     depth_ = screen->root_depth;
     gc_ = xcb_generate_id(c);
@@ -79,14 +75,15 @@ X11Pictures::X11Pictures(QWidget* window, uint32_t windowId)
 }
 
 X11Pictures::~X11Pictures() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     for (const auto& [image, pixmap] : pixmaps_)
         xcb_free_pixmap(c, pixmap);
     xcb_free_gc(c, gc_);
 }
 
 void X11Pictures::Start() {
-    for (TImage* image : window_->findChildren<TImage*>(Qt::FindDirectChildrenOnly))
+    images_ = window_->findChildren<TImage*>(Qt::FindDirectChildrenOnly);
+    for (TImage* image : images_)
         image->installEventFilter(this);
     Draw();
 }
@@ -120,7 +117,7 @@ void X11Pictures::ScheduleDraw() {
 
 TImage* X11Pictures::ShownPicture() const {
     TImage* shown = nullptr;
-    for (TImage* image : window_->findChildren<TImage*>(Qt::FindDirectChildrenOnly))
+    for (TImage* image : images_)
         if (image->isVisibleTo(window_))
             shown = image; // the last created lies on top
     return shown;
@@ -135,7 +132,7 @@ QRect X11Pictures::DeviceRect(const TImage* image) const {
 
 void X11Pictures::Draw() {
     drawScheduled_ = false;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     TImage* shown = ShownPicture();
     const QRect now = shown ? DeviceRect(shown) : QRect();
     // Black only where the picture was and is no longer: nothing is drawn twice.
@@ -163,7 +160,7 @@ uint32_t X11Pictures::PixmapFor(TImage* image) {
                               .toImage()
                               .scaled(device.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
                               .convertToFormat(QImage::Format_RGB32);
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     const uint32_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, depth_, pixmap, windowId_, static_cast<uint16_t>(pixels.width()),
                       static_cast<uint16_t>(pixels.height()));

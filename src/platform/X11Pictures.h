@@ -5,6 +5,7 @@
 // store (a client-side copy of the whole screen, redrawn and sent on every change) is never
 // allocated. The pictures stay ordinary TImage components; this only mirrors what they show.
 
+#include <QList>
 #include <QObject>
 #include <QRect>
 
@@ -39,6 +40,7 @@ private:
     uint32_t PixmapFor(TImage* image);
 
     QWidget* window_;
+    QList<TImage*> images_; // in creation order, so the last shown one lies on top
     uint32_t windowId_;
     uint32_t gc_ = 0;
     uint8_t depth_ = 0;

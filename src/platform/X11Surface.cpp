@@ -1,38 +1,24 @@
 #include "X11Surface.h"
 
+#include "FullScreen.h"
+#include "X11Connection.h"
 #include "X11Pictures.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
-
-#include <memory>
 
 namespace {
 
 // Until the window is viewable, and while another client holds the keyboard, a grab fails.
 constexpr int kGrabRetryMs = 100;
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// Adds `mask` to the events this client hears from `window`.
-void AddEventMask(xcb_connection_t* c, xcb_window_t window, uint32_t mask) {
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &free);
-    const uint32_t events = (attributes ? attributes->your_event_mask : 0) | mask;
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
-}
-
 } // namespace
 
 bool X11Surface::Available() {
-    return QGuiApplication::platformName() == QLatin1String("xcb") && Connection() != nullptr;
+    return QGuiApplication::platformName() == QLatin1String("xcb") && X11Connection() != nullptr;
 }
 
 X11Surface::X11Surface(QWidget* window) : QObject(window), window_(window) {
@@ -49,11 +35,7 @@ void X11Surface::Show() {
     window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                             Qt::X11BypassWindowManagerHint);
     // The root window spans every monitor.
-    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
-    window_->setMinimumSize(0, 0);
-    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_->setGeometry(all);
-    window_->setFixedSize(all.size());
+    SetFixedGeometry(window_, AllScreensGeometry());
     window_->winId(); // the native window exists from here on
     windowId_ = static_cast<uint32_t>(window_->winId());
     SelectEvents();
@@ -71,18 +53,17 @@ void X11Surface::Show() {
 }
 
 void X11Surface::SelectEvents() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     rootId_ = screen->root;
     // Obscured by a window that came later: raise again. Other top-level windows mapping or
     // restacking tell the same, even where a compositor hides visibility changes.
-    AddEventMask(c, windowId_, XCB_EVENT_MASK_VISIBILITY_CHANGE);
-    AddEventMask(c, rootId_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    xcb_flush(c);
+    AddEventMask(windowId_, XCB_EVENT_MASK_VISIBILITY_CHANGE);
+    AddEventMask(rootId_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 }
 
 void X11Surface::Raise() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, windowId_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_flush(c);
