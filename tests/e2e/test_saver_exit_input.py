@@ -1,5 +1,5 @@
-"""What ends the saver: any key but a plain Tab, any click on the background, a movement of the
-mouse after its first report. What does not: a plain Tab, a click on the sprite."""
+"""What ends the saver: any key but a plain Tab, any click or turn of the wheel on the background,
+a movement of the mouse after its first report. What does not: a plain Tab, a click on the sprite."""
 
 import unittest
 
@@ -8,6 +8,7 @@ from saver import SaverTest, settle
 
 ENDING_KEYS = ("a", "Escape", "Return", "Left", "Alt_L", "shift+Tab", "ctrl+Tab")
 BUTTONS = (1, 2, 3)
+WHEEL_BUTTONS = (4, 5)  # the wheel turned up and down: X reports them as buttons
 TAB_PRESSES = 4
 
 
@@ -36,8 +37,8 @@ class SaverExitInputChecks:
         settle()
         self.assert_still_saving(program, window)
 
-    def test_a_click_of_each_button_on_the_background_ends_it(self):
-        for button in BUTTONS:
+    def test_a_click_of_each_button_or_a_turn_of_the_wheel_on_the_background_ends_it(self):
+        for button in BUTTONS + WHEEL_BUTTONS:
             with self.subTest(button=button), self.started("/s") as program:
                 window = self.wait_for_saver(program)
                 self.pointer_to_background(program, window)

@@ -6,10 +6,12 @@ import time
 import unittest
 
 import audio
+import xwindows
 from xharness import (BUTTON_CLOSE, EXIT_SECONDS, LENGTH_MARGIN_SECONDS, WINDOW_SECONDS, E2ETest,
                       settings_text, wait_until)
 
 START_TONE_SECONDS = 2.0
+LONG_END_TONE_SECONDS = 6.0
 START_TONE_HZ = 440
 START_TONE_AMPLITUDE = 0.5
 POLL_SECONDS = 0.01
@@ -43,6 +45,23 @@ class SoundCues(E2ETest):
         heard = self.assert_heard(capture, self.config.sound_beside_executable)
         self.assertLess(written_when_gone, heard.span[1],
                         "the window was still there when the sound had been played to its end")
+
+    def test_a_new_start_while_the_end_cue_plays_on_runs(self):
+        # The window goes at once and the lock with it; the end cue may still play for a while.
+        tone = self.home.file("end.wav")
+        audio.write_tone(tone, LONG_END_TONE_SECONDS, START_TONE_HZ, START_TONE_AMPLITUDE)
+        self.home.write_settings(settings_text(End_Sound="yes", End_Sound_File=tone))
+        first = self.start("/s", audio_file=self.home.file("first.raw"))
+        self.wait_for_window(first)
+        xwindows.keys(self.x, "Escape")
+        wait_until(lambda: not self.windows_of(first), WINDOW_SECONDS, "the saver's window to go")
+        self.assertTrue(first.running(), "the end cue did not play on after the window went")
+
+        second = self.start("/s")
+        self.wait_for_window(second)
+        self.assertTrue(first.running(), "the end cue had ended before the new start: no proof")
+        self.assertTrue(second.running(), second.describe())
+        self.assert_exits(first, 0, timeout=LONG_END_TONE_SECONDS + EXIT_SECONDS)
 
     def test_start_cue_is_heard_in_full_before_the_saver_shows(self):
         tone = self.home.file("start.wav")
