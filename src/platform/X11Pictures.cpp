@@ -24,6 +24,9 @@ constexpr uint32_t kGreenMask = 0x00FF00;
 constexpr uint32_t kBlueMask = 0x0000FF;
 constexpr uint8_t kBitsPerPixel = 32;
 constexpr uint32_t kRequestHeaderBytes = 64;
+// Old and new place are composed off screen while their bounding box stays this many times
+// the picture's area; a longer jump (a resized host window) is drawn in two steps.
+constexpr qint64 kMaxComposedAreas = 4;
 
 const xcb_screen_t* Screen(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -78,6 +81,8 @@ X11Pictures::~X11Pictures() {
     xcb_connection_t* c = X11Connection();
     for (const auto& [image, pixmap] : pixmaps_)
         xcb_free_pixmap(c, pixmap);
+    if (scratch_)
+        xcb_free_pixmap(c, scratch_);
     xcb_free_gc(c, gc_);
 }
 
@@ -135,20 +140,53 @@ void X11Pictures::Draw() {
     xcb_connection_t* c = X11Connection();
     TImage* shown = ShownPicture();
     const QRect now = shown ? DeviceRect(shown) : QRect();
-    // Black only where the picture was and is no longer: nothing is drawn twice.
-    std::vector<xcb_rectangle_t> uncovered;
-    for (const QRect& r : QRegion(drawn_) - QRegion(now))
-        uncovered.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-                             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
-    if (!uncovered.empty())
-        xcb_poly_fill_rectangle(c, windowId_, gc_, static_cast<uint32_t>(uncovered.size()),
-                                uncovered.data());
-    if (shown)
-        xcb_copy_area(c, PixmapFor(shown), windowId_, gc_, 0, 0, static_cast<int16_t>(now.x()),
-                      static_cast<int16_t>(now.y()), static_cast<uint16_t>(now.width()),
+    const QRect both = drawn_.united(now);
+    if (shown && !drawn_.isEmpty() && both != now &&
+        static_cast<qint64>(both.width()) * both.height() <=
+            kMaxComposedAreas * static_cast<qint64>(now.width()) * now.height()) {
+        // A step of a few pixels: the old and the new place go to the window in one copy, so
+        // that nothing (a screenshot, a compositor) ever sees the picture half moved.
+        const uint32_t scratch = ScratchFor(both.size());
+        const xcb_rectangle_t all = {0, 0, static_cast<uint16_t>(both.width()),
+                                     static_cast<uint16_t>(both.height())};
+        xcb_poly_fill_rectangle(c, scratch, gc_, 1, &all);
+        xcb_copy_area(c, PixmapFor(shown), scratch, gc_, 0, 0,
+                      static_cast<int16_t>(now.x() - both.x()),
+                      static_cast<int16_t>(now.y() - both.y()), static_cast<uint16_t>(now.width()),
                       static_cast<uint16_t>(now.height()));
+        xcb_copy_area(c, scratch, windowId_, gc_, 0, 0, static_cast<int16_t>(both.x()),
+                      static_cast<int16_t>(both.y()), all.width, all.height);
+    } else {
+        // The new picture first, then black where only the old one was: at no moment is
+        // there no picture at all.
+        if (shown)
+            xcb_copy_area(c, PixmapFor(shown), windowId_, gc_, 0, 0,
+                          static_cast<int16_t>(now.x()), static_cast<int16_t>(now.y()),
+                          static_cast<uint16_t>(now.width()), static_cast<uint16_t>(now.height()));
+        std::vector<xcb_rectangle_t> uncovered;
+        for (const QRect& r : QRegion(drawn_) - QRegion(now))
+            uncovered.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                                 static_cast<uint16_t>(r.width()),
+                                 static_cast<uint16_t>(r.height())});
+        if (!uncovered.empty())
+            xcb_poly_fill_rectangle(c, windowId_, gc_, static_cast<uint32_t>(uncovered.size()),
+                                    uncovered.data());
+    }
     xcb_flush(c);
     drawn_ = now;
+}
+
+uint32_t X11Pictures::ScratchFor(QSize size) {
+    if (scratch_ && scratchSize_.width() >= size.width() && scratchSize_.height() >= size.height())
+        return scratch_;
+    xcb_connection_t* c = X11Connection();
+    if (scratch_)
+        xcb_free_pixmap(c, scratch_);
+    scratchSize_ = scratchSize_.expandedTo(size);
+    scratch_ = xcb_generate_id(c);
+    xcb_create_pixmap(c, depth_, scratch_, windowId_, static_cast<uint16_t>(scratchSize_.width()),
+                      static_cast<uint16_t>(scratchSize_.height()));
+    return scratch_;
 }
 
 uint32_t X11Pictures::PixmapFor(TImage* image) {
