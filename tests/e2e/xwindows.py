@@ -38,14 +38,22 @@ def _listing(x, args):
 
 
 def tree(x):
-    """Every window below the root, as xwininfo lists it."""
+    """Every window below the root, as xwininfo lists it, each once.
+
+    xwininfo walks the tree one query at a time: a window reparented meanwhile (into a host
+    window, or into a window manager's frame) can be met at both places."""
     out = _listing(x, ["xwininfo", "-root", "-tree"])
     windows = []
+    seen = set()
     for line in out.splitlines():
         m = TREE_LINE.match(line)
         if m:
-            wid, name, klass, w, h, ax, ay = m.groups()
-            windows.append(Window(int(wid, 16), name or "", tuple(QUOTED.findall(klass)),
+            hex_id, name, klass, w, h, ax, ay = m.groups()
+            wid = int(hex_id, 16)
+            if wid in seen:
+                continue
+            seen.add(wid)
+            windows.append(Window(wid, name or "", tuple(QUOTED.findall(klass)),
                                   int(ax), int(ay), int(w), int(h)))
     return windows
 
