@@ -49,6 +49,21 @@ uint8_t BitsPerPixelOfDepth(xcb_connection_t* c, uint8_t depth) {
     return 0;
 }
 
+xcb_rectangle_t XRect(const QRect& r) {
+    return {static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+            static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())};
+}
+
+// Copies the top-left `to.size()` of `from` to the place `to` in `into`.
+void CopyArea(xcb_connection_t* c, uint32_t gc, uint32_t from, uint32_t into, const QRect& to) {
+    const xcb_rectangle_t r = XRect(to);
+    xcb_copy_area(c, from, into, gc, 0, 0, r.x, r.y, r.width, r.height);
+}
+
+qint64 Area(const QRect& r) {
+    return static_cast<qint64>(r.width()) * r.height();
+}
+
 } // namespace
 
 bool X11Pictures::Supported(QWidget* window) {
@@ -141,33 +156,22 @@ void X11Pictures::Draw() {
     TImage* shown = ShownPicture();
     const QRect now = shown ? DeviceRect(shown) : QRect();
     const QRect both = drawn_.united(now);
-    if (shown && !drawn_.isEmpty() && both != now &&
-        static_cast<qint64>(both.width()) * both.height() <=
-            kMaxComposedAreas * static_cast<qint64>(now.width()) * now.height()) {
+    if (shown && both != now && Area(both) <= kMaxComposedAreas * Area(now)) {
         // A step of a few pixels: the old and the new place go to the window in one copy, so
         // that nothing (a screenshot, a compositor) ever sees the picture half moved.
         const uint32_t scratch = ScratchFor(both.size());
-        const xcb_rectangle_t all = {0, 0, static_cast<uint16_t>(both.width()),
-                                     static_cast<uint16_t>(both.height())};
+        const xcb_rectangle_t all = XRect(QRect(QPoint(0, 0), both.size()));
         xcb_poly_fill_rectangle(c, scratch, gc_, 1, &all);
-        xcb_copy_area(c, PixmapFor(shown), scratch, gc_, 0, 0,
-                      static_cast<int16_t>(now.x() - both.x()),
-                      static_cast<int16_t>(now.y() - both.y()), static_cast<uint16_t>(now.width()),
-                      static_cast<uint16_t>(now.height()));
-        xcb_copy_area(c, scratch, windowId_, gc_, 0, 0, static_cast<int16_t>(both.x()),
-                      static_cast<int16_t>(both.y()), all.width, all.height);
+        CopyArea(c, gc_, PixmapFor(shown), scratch, now.translated(-both.topLeft()));
+        CopyArea(c, gc_, scratch, windowId_, both);
     } else {
         // The new picture first, then black where only the old one was: at no moment is
         // there no picture at all.
         if (shown)
-            xcb_copy_area(c, PixmapFor(shown), windowId_, gc_, 0, 0,
-                          static_cast<int16_t>(now.x()), static_cast<int16_t>(now.y()),
-                          static_cast<uint16_t>(now.width()), static_cast<uint16_t>(now.height()));
+            CopyArea(c, gc_, PixmapFor(shown), windowId_, now);
         std::vector<xcb_rectangle_t> uncovered;
         for (const QRect& r : QRegion(drawn_) - QRegion(now))
-            uncovered.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-                                 static_cast<uint16_t>(r.width()),
-                                 static_cast<uint16_t>(r.height())});
+            uncovered.push_back(XRect(r));
         if (!uncovered.empty())
             xcb_poly_fill_rectangle(c, windowId_, gc_, static_cast<uint32_t>(uncovered.size()),
                                     uncovered.data());
@@ -177,7 +181,7 @@ void X11Pictures::Draw() {
 }
 
 uint32_t X11Pictures::ScratchFor(QSize size) {
-    if (scratch_ && scratchSize_.width() >= size.width() && scratchSize_.height() >= size.height())
+    if (scratch_ && scratchSize_.expandedTo(size) == scratchSize_)
         return scratch_;
     xcb_connection_t* c = X11Connection();
     if (scratch_)
