@@ -20,6 +20,21 @@ install(FILES ${VANTUSAV_PACKAGING_DIR}/xscreensaver/vantusav.xml
 
 install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Stripped the way Debian strips: the compilers' notes go as well as the symbols. Runs with
+# cmake --install --strip and in cpack (CPACK_STRIP_FILES).
+string(CONFIGURE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+        set(program "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/vantusav")
+        execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
+                                "${program}"
+                        RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "could not strip ${program}")
+        endif()
+    endif()
+]] VANTUSAV_STRIP_NOTES @ONLY)
+install(CODE "${VANTUSAV_STRIP_NOTES}")
+
 # The man page carries the version; it is compressed as Debian ships man pages, without name
 # or time stamp so that every build gives the same bytes.
 find_program(VANTUSAV_GZIP gzip REQUIRED)

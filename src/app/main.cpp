@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     if (instance.AnotherIsRunning())
         return 0;
+    if (!instance.Failure().empty())
+        std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
 
     RunApplication(argc, argv);
 
