@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     if (instance.AnotherIsRunning())
         return 0;
+    if (!instance.Failure().empty())
+        std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
 
     RunApplication(argc, argv);
 
