@@ -1,6 +1,7 @@
 #include "SdlSoundOutput.h"
 
 #include "DecodedWave.h"
+#include "ProgramInfo.h"
 #include "QuietStderr.h"
 #include "SoundFileLookup.h"
 #include "SoundFileRead.h"
@@ -19,8 +20,6 @@ constexpr int kHeardAfterPeriods = 3;
 constexpr std::chrono::milliseconds kSyncPollInterval{2};
 // A device that asks for nothing for this long has stopped; a synchronous call gives up then.
 constexpr std::chrono::seconds kStalledDevice{2};
-
-constexpr const char* kApplicationName = "Vantu Skelbin Screen Saver";
 
 // Locks SDL's device lock, which its thread holds while it calls the fill routine.
 class DeviceLock {
@@ -136,7 +135,7 @@ bool SdlSoundOutput::OpenDevice() {
 
     // Qt owns the process's signals and the pulse/pipewire stream gets our name.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kProgramTitle);
 
     const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)

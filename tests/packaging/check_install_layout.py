@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Installs the build into a scratch prefix and checks what lands there: every file in its
-place, the desktop entry, the icons, the man page and xscreensaver's description well formed."""
+"""Installs the build into a scratch prefix as the README says (stripped) and checks what
+lands there: every file in its place, the desktop entry, the icons, the man page and xscreensaver's description well formed."""
 
 import argparse
 import gzip
@@ -14,7 +14,9 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-ICON_SIZES = (32, 48, 64, 128, 256)
+from elfsections import leftover_sections
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 EXECUTABLE = "vantusav"
 
 EXPECTED_FILES = {
@@ -24,6 +26,7 @@ EXPECTED_FILES = {
     "share/man/man1/vantusav.1.gz",
     "share/xscreensaver/config/vantusav.xml",
     "share/doc/vantusav/copyright",
+    "share/doc/vantusav/changelog.gz",
 } | {f"share/icons/hicolor/{s}x{s}/apps/vantusav.png" for s in ICON_SIZES}
 
 MAN_SECTIONS = (
@@ -50,7 +53,7 @@ PREFIX = None  # the scratch prefix, installed once for all cases
 
 def install_into(prefix):
     result = subprocess.run(
-        [ARGS.cmake, "--install", ARGS.build, "--prefix", str(prefix)],
+        [ARGS.cmake, "--install", ARGS.build, "--prefix", str(prefix), "--strip"],
         capture_output=True,
         text=True,
     )
@@ -107,10 +110,11 @@ class InstallLayout(unittest.TestCase):
         self.assertEqual(set(), EXPECTED_FILES - files, "missing")
         self.assertEqual(set(), files - EXPECTED_FILES, "installed but not expected")
 
-    def test_executable_is_an_executable_program(self):
+    def test_executable_is_a_stripped_program(self):
         program = PREFIX / "bin" / EXECUTABLE
         self.assertTrue(program.stat().st_mode & 0o111, "not executable")
         self.assertEqual(ELF_MAGIC, program.read_bytes()[:4])
+        self.assertEqual([], leftover_sections(program))
 
     def test_default_sound_is_found_from_the_executable(self):
         # The program looks for bare sound names in ../share/vantusav beside its own directory.
@@ -166,6 +170,19 @@ class Icons(unittest.TestCase):
                 self.assertEqual((size, size), png_size(icon))
 
 
+class CompressedDocuments(unittest.TestCase):
+    def test_compressed_without_name_or_time_stamp(self):
+        # gzip -n: header flags without FNAME, modification time 0; the same bytes every build.
+        for name in ("share/man/man1/vantusav.1.gz", "share/doc/vantusav/changelog.gz"):
+            with self.subTest(name=name):
+                compressed = (PREFIX / name).read_bytes()
+                flags = compressed[3]
+                mtime = struct.unpack("<I", compressed[4:8])[0]
+                self.assertEqual(0, flags & 0x08, "file name stored")
+                self.assertEqual(0, mtime, "time stamp stored")
+                self.assertTrue(gzip.decompress(compressed))
+
+
 class ManPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -179,13 +196,6 @@ class ManPage(unittest.TestCase):
             capture_output=True,
             text=True,
         )
-
-    def test_compressed_without_name_or_time_stamp(self):
-        # gzip -n: header flags without FNAME, modification time 0.
-        flags = self.compressed[3]
-        mtime = struct.unpack("<I", self.compressed[4:8])[0]
-        self.assertEqual(0, flags & 0x08, "file name stored")
-        self.assertEqual(0, mtime, "time stamp stored")
 
     def test_renders_without_warnings(self):
         result = self.render("-ww", "-z")
