@@ -16,7 +16,7 @@ VANTUSAV_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
-    python3 dpkg-dev file desktop-file-utils
+    python3 dpkg-dev file desktop-file-utils lintian
 )
 
 vantusav_is_debian12() {

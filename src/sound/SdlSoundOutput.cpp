@@ -44,6 +44,7 @@ SdlSoundOutput::~SdlSoundOutput() {
 }
 
 bool SdlSoundOutput::Play(const char* file, unsigned flags) {
+    const auto holdUntil = std::chrono::steady_clock::now() + kSyncHoldLimit;
     if (flags != SND_SYNC && flags != SND_ASYNC)
         return false;
     if (file == nullptr)
@@ -70,7 +71,7 @@ bool SdlSoundOutput::Play(const char* file, unsigned flags) {
     replaced.reset(); // a sound cut off, freed outside the lock
     if (flags == SND_ASYNC)
         return true;
-    return WaitUntilHeard();
+    return WaitUntilHeard(holdUntil);
 }
 
 bool SdlSoundOutput::IsPlaying() {
@@ -164,7 +165,7 @@ bool SdlSoundOutput::SoundAudible() const {
     return sound_ && periodsSinceEnd_ < kHeardAfterPeriods;
 }
 
-bool SdlSoundOutput::WaitUntilHeard() {
+bool SdlSoundOutput::WaitUntilHeard(std::chrono::steady_clock::time_point holdUntil) {
     unsigned long lastPeriods = 0;
     auto lastProgress = std::chrono::steady_clock::now();
     for (;;) {
@@ -180,6 +181,8 @@ bool SdlSoundOutput::WaitUntilHeard() {
             return false;
         }
         const auto now = std::chrono::steady_clock::now();
+        if (now >= holdUntil)
+            return true; // the rest plays on in the background
         if (periods != lastPeriods) {
             lastPeriods = periods;
             lastProgress = now;

@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""Checks the Debian package file without installing it: its control fields and the files
-it carries."""
+"""Checks the Debian package file without installing it: its control fields, the files it
+carries, and what lintian says of it."""
 
 import argparse
-import struct
+import gzip
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
+from elfsections import leftover_sections
+
 PACKAGE = "vantusav"
 # The Qt and SDL libraries come from the linked libraries, the X plugin is named by hand.
 REQUIRED_DEPENDENCIES = ("libqt6widgets6", "libsdl2-2.0-0", "libc6", "qt6-qpa-plugins")
-# What a stripped Debian binary no longer has (dh_strip removes the same).
-UNNEEDED_SECTIONS = (".symtab", ".strtab", ".comment", ".note")
+
+# lintian fails the check on errors, warnings and information alike; the few findings that
+# are not ours to mend are overridden in the package itself, each with its reason, and an
+# override that is no longer needed is itself reported.
+LINTIAN_FAIL_ON = "error,warning,info"
 
 ARGS = None  # set in main()
 UNPACKED = None  # the package's files, unpacked once for all cases
@@ -34,29 +41,6 @@ def dependency_names(depends):
             if alternative.strip():
                 names.add(alternative.split("(")[0].strip())
     return names
-
-
-def elf_section_names(path):
-    """Section names of a 64-bit little-endian ELF file."""
-    data = path.read_bytes()
-    if data[:4] != b"\x7fELF" or data[4] != 2 or data[5] != 1:
-        raise ValueError(f"{path} is not a 64-bit little-endian ELF file")
-    shoff = struct.unpack_from("<Q", data, 0x28)[0]
-    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3A)
-
-    def header(index):
-        name, _kind, _flags, _addr, offset, size = struct.unpack_from(
-            "<IIQQQQ", data, shoff + index * shentsize
-        )
-        return name, offset, size
-
-    _, names_at, names_size = header(shstrndx)
-    names = data[names_at : names_at + names_size]
-    result = []
-    for index in range(shnum):
-        start = header(index)[0]
-        result.append(names[start : names.index(b"\0", start)].decode("ascii"))
-    return result
 
 
 class ControlFields(unittest.TestCase):
@@ -79,12 +63,48 @@ class ControlFields(unittest.TestCase):
 
 class Contents(unittest.TestCase):
     def test_executable_is_stripped(self):
-        sections = elf_section_names(UNPACKED / "usr/bin" / PACKAGE)
-        self.assertIn(".text", sections)
-        for name in UNNEEDED_SECTIONS:
-            with self.subTest(section=name):
-                self.assertNotIn(name, sections)
-        self.assertEqual([], [s for s in sections if s.startswith(".debug")])
+        self.assertEqual([], leftover_sections(UNPACKED / "usr/bin" / PACKAGE))
+
+
+class DebianChangelog(unittest.TestCase):
+    def test_parses_and_names_this_version_first(self):
+        compressed = (UNPACKED / "usr/share/doc" / PACKAGE / "changelog.gz").read_bytes()
+        with tempfile.NamedTemporaryFile("wb", suffix=".changelog") as plain:
+            plain.write(gzip.decompress(compressed))
+            plain.flush()
+            parsed = subprocess.run(
+                ["dpkg-parsechangelog", "-l", plain.name],
+                capture_output=True,
+                text=True,
+                check=True,
+            ).stdout
+        fields = dict(re.findall(r"^(Source|Version|Distribution): (.*)$", parsed, re.MULTILINE))
+        self.assertEqual(PACKAGE, fields.get("Source"))
+        self.assertEqual(ARGS.version, fields.get("Version"))
+        self.assertTrue(fields.get("Distribution"))
+
+
+class Lintian(unittest.TestCase):
+    def test_reports_nothing_that_is_not_overridden(self):
+        lintian = shutil.which("lintian")
+        if lintian is None:
+            self.skipTest("lintian not installed (package lintian)")
+        result = subprocess.run(
+            [
+                lintian,
+                "--fail-on", LINTIAN_FAIL_ON,
+                "--display-info",
+                "--pedantic",
+                "--tag-display-limit", "0",
+                ARGS.deb,
+            ],
+            capture_output=True,
+            text=True,
+        )
+        tags = [line for line in result.stdout.splitlines() if re.match(r"^[A-Z]: ", line)]
+        print("lintian:", "\n".join(tags) or "no tags", file=sys.stderr)
+        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+        self.assertEqual([], [t for t in tags if t[0] in "EWI"])
 
 
 def main():
