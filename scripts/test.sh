@@ -6,6 +6,7 @@ set -eu
 vantusav_install "${VANTUSAV_RUN_PACKAGES[@]}" "${VANTUSAV_TEST_PACKAGES[@]}"
 vantusav_build -DVANTUSAV_TESTS=ON -DVANTUSAV_BENCH=ON -DVANTUSAV_WERROR=ON
 ctest --test-dir "$VANTUSAV_BUILD" --output-on-failure -j "$(nproc)"
+"$VANTUSAV_ROOT/scripts/sanitize.sh"
 if [ -x "$VANTUSAV_ROOT/tests/fuzz/run-fuzz.sh" ]; then
     "$VANTUSAV_ROOT/tests/fuzz/run-fuzz.sh" "${VANTUSAV_FUZZ_SECONDS:-60}"
 fi
