@@ -234,6 +234,53 @@ class ManPage(unittest.TestCase):
         self.assertRegex(result.stdout, r'"vantusav - \S')
 
 
+def read_dep5(path):
+    """The paragraphs of a machine-readable copyright file, as lists of (field, value); a
+    continuation line's leading space is dropped and a lone "." stands for an empty line."""
+    paragraphs = []
+    fields = []
+    for raw in path.read_text(encoding="utf-8").splitlines() + [""]:
+        if not raw.strip():
+            if fields:
+                paragraphs.append(fields)
+            fields = []
+        elif raw[0] in " \t":
+            if not fields:
+                raise ValueError(f"{path}: continuation line without a field: {raw!r}")
+            line = raw[1:]
+            field, value = fields[-1]
+            fields[-1] = (field, value + "\n" + ("" if line == "." else line))
+        else:
+            field, _, value = raw.partition(":")
+            fields.append((field, value.strip()))
+    return [dict(p) for p in paragraphs]
+
+
+class Copyright(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.paragraphs = read_dep5(PREFIX / "share/doc/vantusav/copyright")
+        cls.licence = Path(ARGS.source, "LICENSE").read_text(encoding="utf-8")
+
+    def test_is_machine_readable_with_every_file_under_the_licence(self):
+        header, files = self.paragraphs[0], self.paragraphs[1]
+        self.assertEqual(
+            "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", header["Format"]
+        )
+        self.assertEqual("vantusav", header["Upstream-Name"])
+        self.assertEqual("*", files["Files"])
+        self.assertEqual("Expat", files["License"])
+
+    def test_names_the_holders_and_the_text_of_license(self):
+        holders = re.search(r"^Copyright \(c\) (.+)$", self.licence, re.MULTILINE).group(1)
+        self.assertEqual(holders, self.paragraphs[1]["Copyright"])
+        self.assertTrue(self.licence.startswith("MIT License\n"))
+        [text] = [p["License"] for p in self.paragraphs if "Files" not in p and "License" in p]
+        name, _, body = text.partition("\n")
+        self.assertEqual("Expat", name)
+        self.assertEqual(self.licence[self.licence.index("Permission is hereby") :].strip(), body)
+
+
 class XscreensaverDescription(unittest.TestCase):
     def test_describes_the_saver_under_its_executable_name(self):
         root = ElementTree.parse(PREFIX / "share/xscreensaver/config/vantusav.xml").getroot()
