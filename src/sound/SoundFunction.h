@@ -3,6 +3,7 @@
 // Every call goes to the current SoundOutput, which is the real one (SDL) unless a test has
 // installed its own. Call from the GUI thread only.
 
+#include "Hook.h"
 #include "SoundOutput.h"
 
 #include <chrono>
@@ -10,8 +11,8 @@
 
 bool sndPlaySound(const char* file, unsigned flags);
 
-// nullptr restores the real output. The caller keeps ownership.
-void SetSoundOutput(SoundOutput* output);
+// An output here takes every call instead of the real one; its owner keeps it alive meanwhile.
+extern THook<SoundOutput*> SoundOutputHook;
 SoundOutput& CurrentSoundOutput();
 
 // A synchronous sound on the real output stops early, and sndPlaySound returns, once
