@@ -41,6 +41,11 @@ bool XAnswers(const std::string& display) {
 }
 
 bool WaylandAnswers() {
+    // A name without a directory lies in the runtime directory; without one there is nothing to
+    // find (and libwayland would say so on the standard error).
+    const std::string name = Env("WAYLAND_DISPLAY");
+    if (name.rfind('/', 0) != 0 && Env("XDG_RUNTIME_DIR").empty())
+        return false;
     if (!waylandConnection)
         waylandConnection = wl_display_connect(nullptr);
     return waylandConnection != nullptr;

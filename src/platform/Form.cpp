@@ -146,8 +146,7 @@ void TForm::PresentDialog() {
 
 void TForm::PresentFullScreen() {
     presentedFullScreen_ = true;
-    UseSurface(
-        MakeScreenSurface(this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this));
+    UseSurface(MakeScreenSurface(this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this));
     if (surface_->DrawsPictures()) {
         surface_->Show(); // without a pointer, whatever the cursor setting
         return;

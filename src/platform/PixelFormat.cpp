@@ -19,8 +19,8 @@ bool Contiguous(uint32_t mask) {
 uint32_t Channel(uint32_t value, uint32_t mask) {
     const int shift = std::countr_zero(mask);
     const int bits = std::popcount(mask);
-    const uint32_t scaled = bits >= kChannelBits ? value << (bits - kChannelBits)
-                                                 : value >> (kChannelBits - bits);
+    const uint32_t scaled =
+        bits >= kChannelBits ? value << (bits - kChannelBits) : value >> (kChannelBits - bits);
     return (scaled << shift) & mask;
 }
 

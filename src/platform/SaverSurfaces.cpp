@@ -25,8 +25,7 @@ std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
 }
 
 std::unique_ptr<SaverSurface> MakeHostSurface(quintptr host, const QString& title,
-                                              SaverPictures pictures,
-                                              SaverSurfaceClient& client) {
+                                              SaverPictures pictures, SaverSurfaceClient& client) {
     if (!X11Connection())
         return nullptr;
     return X11SaverWindow::InsideHost(static_cast<uint32_t>(host), title, pictures, client);

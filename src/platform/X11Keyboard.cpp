@@ -12,8 +12,8 @@ template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
 
 constexpr int kModifierRows = 8; // Shift, Lock, Control, Mod1 .. Mod5
 constexpr int kFirstModRow = 3;
-constexpr uint16_t kModBits = XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_3 |
-                              XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
+constexpr uint16_t kModBits =
+    XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
 
 } // namespace
 

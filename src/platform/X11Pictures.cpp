@@ -133,8 +133,8 @@ uint32_t X11Pictures::PixmapFor(const TImage* image, QSize size) {
     const QImage source = image->Picture().toImage();
     const Qt::TransformationMode mode =
         size.width() < source.width() ? Qt::SmoothTransformation : Qt::FastTransformation;
-    const QImage pixels = source.scaled(size, Qt::IgnoreAspectRatio, mode)
-                              .convertToFormat(QImage::Format_RGB32);
+    const QImage pixels =
+        source.scaled(size, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
     const std::vector<uint8_t> data =
         PackedPixels(reinterpret_cast<const uint32_t*>(pixels.constBits()), pixels.width(),
                      pixels.height(), static_cast<int>(pixels.bytesPerLine() / 4), format_);

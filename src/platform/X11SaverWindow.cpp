@@ -51,8 +51,7 @@ const xcb_format_t* FormatOfDepth(xcb_connection_t* c, uint8_t depth) {
 }
 
 uint32_t InternAtom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr),
-                                                  &free);
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
     return reply ? reply->atom : static_cast<uint32_t>(XCB_ATOM_NONE);
 }
 
@@ -165,8 +164,8 @@ X11SaverWindow::X11SaverWindow(bool overScreen, const Target& target, const QStr
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, [this] { TryGrab(); });
     CreateWindow(title);
-    drawer_ = std::make_unique<X11Pictures>(window_, target_.depth, target_.format, ratio_,
-                                            pictures_);
+    drawer_ =
+        std::make_unique<X11Pictures>(window_, target_.depth, target_.format, ratio_, pictures_);
     qApp->installNativeEventFilter(this);
 }
 
@@ -217,9 +216,9 @@ void X11SaverWindow::CreateWindow(const QString& title) {
     // Obscured by a window that came later: raise again. Other top-level windows mapping or
     // restacking tell the same, even where a compositor hides visibility changes. The parent's
     // own changes of size (RandR, a resized host) and its end come with the same masks.
-    AddEventMask(target_.parent, overScreen_ ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
-                                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY
-                                             : XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    AddEventMask(target_.parent,
+                 overScreen_ ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY
+                             : XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
 
 // What desktop tools read to tell whose window it is.
@@ -304,8 +303,7 @@ void X11SaverWindow::TryGrab() {
                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const auto pointerCookie = xcb_grab_pointer(
         c_, 0, window_,
-        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-            XCB_EVENT_MASK_POINTER_MOTION,
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor_, XCB_CURRENT_TIME);
     const ReplyPtr<xcb_grab_keyboard_reply_t> keyboard(
         xcb_grab_keyboard_reply(c_, keyboardCookie, nullptr), &free);

@@ -24,8 +24,7 @@ class X11Pictures;
 class X11SaverWindow : public QObject, public QAbstractNativeEventFilter, public SaverSurface {
 public:
     // Null when the server's visual is not one the pictures can be drawn in.
-    static std::unique_ptr<X11SaverWindow> OverScreen(const QString& title,
-                                                      SaverPictures pictures,
+    static std::unique_ptr<X11SaverWindow> OverScreen(const QString& title, SaverPictures pictures,
                                                       SaverSurfaceClient& client);
     // Null when the host's window has gone, or its visual cannot be drawn in. The client hears
     // the area's size at once.
