@@ -1,6 +1,7 @@
 #include "SaverSession.h"
 
 #include "CommandLine.h"
+#include "ProgramInfo.h"
 #include "Random.h"
 #include "SoundFunction.h"
 #include "Unit1.h"
@@ -36,7 +37,7 @@ SaverSession::SaverSession(int speed) {
     Unit1::ResetProgramState();
     FixRandomizeSeed(kSeed);
     SetSoundOutput(&sound_);
-    application_.Title = QString::fromLatin1(kApplicationTitle);
+    application_.Title = QString::fromLatin1(kProgramTitle);
     application_.SetMessageSink(
         [this](TApplication::TMessageIcon, const QString&, const QString& text) {
             if (firstReport_.isEmpty())

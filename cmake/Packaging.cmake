@@ -3,7 +3,7 @@
 # saver; and the Debian package of it all.
 
 set(VANTUSAV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
-set(VANTUSAV_ICON_SIZES 32 48 64 128 256)
+set(VANTUSAV_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 install(FILES ${VANTUSAV_PACKAGING_DIR}/vantusav.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -20,19 +20,39 @@ install(FILES ${VANTUSAV_PACKAGING_DIR}/xscreensaver/vantusav.xml
 
 install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The man page carries the version; it is compressed as Debian ships man pages, without name
-# or time stamp so that every build gives the same bytes.
+# Stripped the way Debian strips: the compilers' notes go as well as the symbols. Runs with
+# cmake --install --strip and in cpack (CPACK_STRIP_FILES).
+string(CONFIGURE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+        set(program "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/vantusav")
+        execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
+                                "${program}"
+                        RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "could not strip ${program}")
+        endif()
+    endif()
+]] VANTUSAV_STRIP_NOTES @ONLY)
+install(CODE "${VANTUSAV_STRIP_NOTES}")
+
+# The man page and the Debian changelog carry the version; they are compressed as Debian
+# ships them, without name or time stamp so that every build gives the same bytes.
 find_program(VANTUSAV_GZIP gzip REQUIRED)
-set(VANTUSAV_MAN_PAGE ${PROJECT_BINARY_DIR}/packaging/vantusav.1)
-configure_file(${VANTUSAV_PACKAGING_DIR}/man/vantusav.1.in ${VANTUSAV_MAN_PAGE} @ONLY)
-add_custom_command(
-    OUTPUT ${VANTUSAV_MAN_PAGE}.gz
-    COMMAND ${VANTUSAV_GZIP} -9 -n -k -f ${VANTUSAV_MAN_PAGE}
-    DEPENDS ${VANTUSAV_MAN_PAGE}
-    COMMENT "Compressing the man page"
-    VERBATIM)
-add_custom_target(vantusav_man_page ALL DEPENDS ${VANTUSAV_MAN_PAGE}.gz)
-install(FILES ${VANTUSAV_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+function(vantusav_install_compressed template destination)
+    cmake_path(GET template STEM LAST_ONLY name)
+    set(plain ${PROJECT_BINARY_DIR}/packaging/${name})
+    configure_file(${template} ${plain} @ONLY)
+    add_custom_command(
+        OUTPUT ${plain}.gz
+        COMMAND ${VANTUSAV_GZIP} -9 -n -k -f ${plain}
+        DEPENDS ${plain}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    add_custom_target(vantusav_compress_${name} ALL DEPENDS ${plain}.gz)
+    install(FILES ${plain}.gz DESTINATION ${destination})
+endfunction()
+vantusav_install_compressed(${VANTUSAV_PACKAGING_DIR}/man/vantusav.1.in ${CMAKE_INSTALL_MANDIR}/man1)
+vantusav_install_compressed(${VANTUSAV_PACKAGING_DIR}/doc/changelog.in ${CMAKE_INSTALL_DOCDIR})
 
 # ---- Debian package: cpack --config <build>/CPackConfig.cmake -G DEB
 
@@ -62,13 +82,19 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries linked decide most dependencies; Qt loads its X platform plugin at run time,
-# which no linked library shows, so that one is named here.
+# The libraries linked decide most dependencies (libwayland-client and libxkbcommon for the
+# saver on Wayland among them); Qt loads its X and Wayland platform plugins at run time, which no
+# linked library shows, so those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 # The dialog's font is matched best by Liberation Sans; any sans-serif font serves.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock | swayidle")
+
+# lintian's overrides, with the reasons, for findings that are not ours to mend.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/DebOnlyFiles.cmake
+               ${PROJECT_BINARY_DIR}/packaging/DebOnlyFiles.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/DebOnlyFiles.cmake)
 
 include(CPack)
 

@@ -8,6 +8,7 @@ VANTUSAV_BUILD=${VANTUSAV_BUILD:-$VANTUSAV_ROOT/build}
 VANTUSAV_RUN_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     libsdl2-dev
     fonts-liberation2
 )
@@ -16,7 +17,7 @@ VANTUSAV_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
-    python3 dpkg-dev file desktop-file-utils
+    python3 dpkg-dev file desktop-file-utils lintian
 )
 
 vantusav_is_debian12() {

@@ -4,7 +4,7 @@
 set -eu
 . "$(dirname "$0")/setup.sh"
 vantusav_install "${VANTUSAV_RUN_PACKAGES[@]}" "${VANTUSAV_TEST_PACKAGES[@]}"
-vantusav_build -DVANTUSAV_TESTS=ON -DVANTUSAV_BENCH=ON
+vantusav_build -DVANTUSAV_TESTS=ON -DVANTUSAV_BENCH=ON -DVANTUSAV_WERROR=ON
 ctest --test-dir "$VANTUSAV_BUILD" --output-on-failure -j "$(nproc)"
 if [ -x "$VANTUSAV_ROOT/tests/fuzz/run-fuzz.sh" ]; then
     "$VANTUSAV_ROOT/tests/fuzz/run-fuzz.sh" "${VANTUSAV_FUZZ_SECONDS:-60}"

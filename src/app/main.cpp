@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "DisplaySession.h"
+#include "InfoOptions.h"
+#include "ProgramInfo.h"
 #include "Signals.h"
 #include "SingleInstance.h"
 #include "SoundFunction.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -29,7 +32,7 @@ void RunApplication(int argc, char** argv) {
 
     TApplication application;
     Application = &application;
-    application.Title = QString::fromLatin1(kApplicationTitle);
+    application.Title = QString::fromLatin1(kProgramTitle);
     // A signal closes the window the way a close request does, with its end cue.
     CloseOnTerminationSignals([] {
         if (FormMain)
@@ -50,6 +53,9 @@ void RunApplication(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything that needs a display or the lock: they print and end.
+    if (const TInfoOption info = InfoOptionOf(argc > 1 ? argv[1] : ""); info != TInfoOption::None)
+        return PrintInfo(info, stdout, stderr);
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
@@ -60,6 +66,8 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     if (instance.AnotherIsRunning())
         return 0;
+    if (!instance.Failure().empty())
+        std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
 
     RunApplication(argc, argv);
 

@@ -9,8 +9,6 @@
 
 class TForm;
 
-inline constexpr char kApplicationTitle[] = "Vantu Skelbin Screen Saver";
-
 class TApplication {
 public:
     enum class TMessageIcon { Stop, Warning };

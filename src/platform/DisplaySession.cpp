@@ -1,5 +1,6 @@
 #include "DisplaySession.h"
 
+#include "ProgramInfo.h"
 #include "SessionChoice.h"
 
 #include <wayland-client-core.h>
@@ -51,11 +52,6 @@ bool WaylandAnswers() {
     return waylandConnection != nullptr;
 }
 
-const char* ProgramName(const char* argv0) {
-    const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
-    return slash ? slash + 1 : (argv0 && *argv0 ? argv0 : "vantusav");
-}
-
 } // namespace
 
 bool ChooseDisplaySession(int argc, char** argv) {
@@ -77,7 +73,7 @@ bool ChooseDisplaySession(int argc, char** argv) {
 
     const SessionChoice choice = ChooseSession(environment);
     if (!choice.canRun) {
-        std::fprintf(stderr, "%s: cannot connect to a display: %s\n", ProgramName(argv[0]),
+        std::fprintf(stderr, "%s: cannot connect to a display: %s\n", kProgramName,
                      choice.problem.c_str());
         return false;
     }

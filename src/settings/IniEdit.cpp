@@ -1,6 +1,6 @@
 #include "IniEdit.h"
 
-#include "AsciiText.h"
+#include "Blanks.h"
 #include "IniLookup.h"
 
 namespace {

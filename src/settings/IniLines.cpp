@@ -1,6 +1,6 @@
 #include "IniLines.h"
 
-#include "AsciiText.h"
+#include "Blanks.h"
 
 namespace {
 constexpr char kCommentStart = ';';

@@ -1,6 +1,7 @@
 #include "IniLookup.h"
 
-#include "AsciiText.h"
+#include "AsciiCase.h"
+#include "Blanks.h"
 
 KeyLookup FindKey(std::string_view text, std::string_view section, std::string_view key) {
     section = TrimBlanks(section);

@@ -1,7 +1,7 @@
 #include "ProfileFile.h"
 
-#include "AsciiText.h"
 #include "AtomicWrite.h"
+#include "Blanks.h"
 #include "IniEdit.h"
 #include "IniLookup.h"
 #include "LinkTarget.h"

@@ -1,6 +1,6 @@
 #include "ProfileInt.h"
 
-#include "AsciiText.h"
+#include "Blanks.h"
 
 namespace {
 constexpr uint32_t kRadix = 10;

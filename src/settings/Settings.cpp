@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "AsciiText.h"
+#include "AsciiCase.h"
 #include "ProfileFile.h"
 
 #include <charconv>

@@ -10,6 +10,11 @@ size_t FrameBytesOf(const SDL_AudioSpec& spec) {
     return static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format) / kBitsPerByte) * spec.channels;
 }
 
+bool IsPlayableSpec(const SDL_AudioSpec& spec) {
+    return spec.freq >= kMinSoundRate && spec.freq <= kMaxSoundRate && spec.channels >= 1 &&
+           spec.channels <= kMaxSoundChannels;
+}
+
 } // namespace
 
 std::optional<DecodedWave> DecodedWave::FromBytes(const std::vector<unsigned char>& bytes) {
@@ -26,7 +31,7 @@ std::optional<DecodedWave> DecodedWave::FromBytes(const std::vector<unsigned cha
         return std::nullopt;
     DecodedWave wave(spec, samples, length);
     const size_t frameBytes = FrameBytesOf(spec);
-    if (frameBytes == 0)
+    if (frameBytes == 0 || !IsPlayableSpec(spec))
         return std::nullopt;
     wave.sampleBytes_ = length - length % frameBytes;
     return wave;

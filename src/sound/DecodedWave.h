@@ -8,9 +8,17 @@
 #include <optional>
 #include <vector>
 
+// Rates real audio uses; SDL's converter miscomputes its buffers far outside them (from about
+// 4 MHz) and turns a very low rate into hours of output per sample.
+inline constexpr int kMinSoundRate = 1000;
+inline constexpr int kMaxSoundRate = 384000;
+// SDL's converter takes no more channels than this.
+inline constexpr int kMaxSoundChannels = 8;
+
 class DecodedWave {
 public:
-    // Nothing for data that is not a wave SDL can decode. Needs no initialised SDL subsystem.
+    // Nothing for data that is not a wave SDL can decode, or whose rate or channel count is
+    // outside the limits above. Needs no initialised SDL subsystem.
     static std::optional<DecodedWave> FromBytes(const std::vector<unsigned char>& bytes);
 
     const SDL_AudioSpec& Spec() const { return spec_; }

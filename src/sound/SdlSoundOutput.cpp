@@ -1,6 +1,7 @@
 #include "SdlSoundOutput.h"
 
 #include "DecodedWave.h"
+#include "ProgramInfo.h"
 #include "QuietStderr.h"
 #include "SoundFileLookup.h"
 #include "SoundFileRead.h"
@@ -19,8 +20,6 @@ constexpr int kHeardAfterPeriods = 3;
 constexpr std::chrono::milliseconds kSyncPollInterval{2};
 // A device that asks for nothing for this long has stopped; a synchronous call gives up then.
 constexpr std::chrono::seconds kStalledDevice{2};
-
-constexpr const char* kApplicationName = "Vantu Skelbin Screen Saver";
 
 // Locks SDL's device lock, which its thread holds while it calls the fill routine.
 class DeviceLock {
@@ -45,6 +44,7 @@ SdlSoundOutput::~SdlSoundOutput() {
 }
 
 bool SdlSoundOutput::Play(const char* file, unsigned flags) {
+    const auto holdUntil = std::chrono::steady_clock::now() + kSyncHoldLimit;
     if (flags != SND_SYNC && flags != SND_ASYNC)
         return false;
     if (file == nullptr)
@@ -71,7 +71,7 @@ bool SdlSoundOutput::Play(const char* file, unsigned flags) {
     replaced.reset(); // a sound cut off, freed outside the lock
     if (flags == SND_ASYNC)
         return true;
-    return WaitUntilHeard();
+    return WaitUntilHeard(holdUntil);
 }
 
 bool SdlSoundOutput::IsPlaying() {
@@ -135,7 +135,7 @@ bool SdlSoundOutput::OpenDevice() {
 
     // Qt owns the process's signals and the pulse/pipewire stream gets our name.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kProgramTitle);
 
     const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -165,7 +165,7 @@ bool SdlSoundOutput::SoundAudible() const {
     return sound_ && periodsSinceEnd_ < kHeardAfterPeriods;
 }
 
-bool SdlSoundOutput::WaitUntilHeard() {
+bool SdlSoundOutput::WaitUntilHeard(std::chrono::steady_clock::time_point holdUntil) {
     unsigned long lastPeriods = 0;
     auto lastProgress = std::chrono::steady_clock::now();
     for (;;) {
@@ -181,6 +181,8 @@ bool SdlSoundOutput::WaitUntilHeard() {
             return false;
         }
         const auto now = std::chrono::steady_clock::now();
+        if (now >= holdUntil)
+            return true; // the rest plays on in the background
         if (periods != lastPeriods) {
             lastPeriods = periods;
             lastProgress = now;

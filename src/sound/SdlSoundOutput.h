@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -41,8 +42,9 @@ private:
     bool OpenDevice();
     bool SoundAudible() const; // needs the device lock held
     void ReleaseFinishedSound();
-    // False when the device stopped asking for samples before the sound was heard.
-    bool WaitUntilHeard();
+    // False when the device stopped asking for samples before the sound was heard. Returns at
+    // `holdUntil` with the sound still playing.
+    bool WaitUntilHeard(std::chrono::steady_clock::time_point holdUntil);
 
     SoundDeviceRequest request_;
     SDL_AudioDeviceID device_ = 0;

@@ -40,7 +40,9 @@ void SetSyncInterruption(std::function<bool()> interrupted) {
     syncInterruption = std::move(interrupted);
 }
 
-bool SyncInterrupted() { return syncInterruption && syncInterruption(); }
+bool SyncInterrupted() {
+    return syncInterruption && syncInterruption();
+}
 
 void WaitForSoundEnd(std::chrono::milliseconds limit) {
     SoundOutput& output = CurrentSoundOutput();

@@ -4,8 +4,9 @@
 
 namespace {
 
-// Source frames put into the converter at a time: small against memory, large against overhead.
-constexpr size_t kFeedFrames = 4096;
+// Converted frames the samples put into the converter at a time stand for: little memory at any
+// source rate, few calls. (At a low rate one source frame is many output frames.)
+constexpr size_t kFeedOutputFrames = 4096;
 
 } // namespace
 
@@ -15,15 +16,17 @@ std::unique_ptr<SoundStream> SoundStream::Create(DecodedWave wave, const SDL_Aud
                                                  device.format, device.channels, device.freq);
     if (stream == nullptr)
         return nullptr;
-    std::unique_ptr<SoundStream> sound(new SoundStream(std::move(wave), stream));
+    std::unique_ptr<SoundStream> sound(new SoundStream(std::move(wave), stream, device.freq));
     // An empty sound is complete at once.
     if (sound->wave_.SampleBytes() == 0 && SDL_AudioStreamFlush(stream) != 0)
         return nullptr;
     return sound;
 }
 
-SoundStream::SoundStream(DecodedWave wave, SDL_AudioStream* stream)
-    : wave_(std::move(wave)), stream_(stream) {}
+SoundStream::SoundStream(DecodedWave wave, SDL_AudioStream* stream, int deviceRate)
+    : wave_(std::move(wave)), stream_(stream),
+      feedFrames_(std::max<size_t>(1, kFeedOutputFrames * static_cast<size_t>(wave_.Spec().freq) /
+                                          static_cast<size_t>(deviceRate))) {}
 
 SoundStream::~SoundStream() {
     SDL_FreeAudioStream(stream_);
@@ -50,8 +53,12 @@ bool SoundStream::Exhausted() const {
     return failed_ || (fed_ == wave_.SampleBytes() && SDL_AudioStreamAvailable(stream_) == 0);
 }
 
+size_t SoundStream::WaitingBytes() const {
+    return static_cast<size_t>(std::max(0, SDL_AudioStreamAvailable(stream_)));
+}
+
 bool SoundStream::FeedChunk() {
-    const size_t bytes = std::min(kFeedFrames * wave_.FrameBytes(), wave_.SampleBytes() - fed_);
+    const size_t bytes = std::min(feedFrames_ * wave_.FrameBytes(), wave_.SampleBytes() - fed_);
     if (SDL_AudioStreamPut(stream_, wave_.Samples() + fed_, static_cast<int>(bytes)) != 0)
         return false;
     fed_ += bytes;

@@ -21,13 +21,16 @@ public:
     int Fill(Uint8* out, int length);
     // Every sample has been handed out (or conversion failed and nothing more will come).
     bool Exhausted() const;
+    // Converted bytes held for the device that it has not asked for yet.
+    size_t WaitingBytes() const;
 
 private:
-    SoundStream(DecodedWave wave, SDL_AudioStream* stream);
+    SoundStream(DecodedWave wave, SDL_AudioStream* stream, int deviceRate);
     bool FeedChunk();
 
     DecodedWave wave_;
     SDL_AudioStream* stream_;
+    size_t feedFrames_; // source frames put in at a time
     size_t fed_ = 0;
     bool failed_ = false;
 };

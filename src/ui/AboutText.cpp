@@ -1,18 +1,24 @@
 #include "AboutText.h"
 
+#include "ProgramInfo.h"
+
 #include <QStringList>
 
 #include <array>
 
 namespace {
 
+// Stand for the project's title and version wherever a line names them.
+constexpr char kTitleMark[] = "{title}";
+constexpr char kVersionMark[] = "{version}";
+
 constexpr std::array kLines = {
-    "Vantu Skelbin Screen Saver",
+    "{title}",
     "",
     "A tall box turns and drifts across a black screen.",
     "First made for 16-bit Windows, now at home on Linux.",
     "",
-    "Version 1.00, December 2026",
+    "Version {version}, December 2026",
     "",
     "CREDITS",
     "Design, pictures, sound and code:",
@@ -21,10 +27,10 @@ constexpr std::array kLines = {
     "project's own generators. Built on Qt and SDL.",
     "",
     "FREE DISTRIBUTION",
-    "You may copy this program and give it away freely,",
-    "as long as it is passed on whole and unchanged,",
-    "with this text, and for no charge beyond the cost",
-    "of the medium it comes on.",
+    "Copyright 2026 the Vantu Skelbin developers.",
+    "Under the MIT licence you may use, copy, change,",
+    "publish and sell this program, freely, as long as",
+    "its copyright notice and licence go with each copy.",
     "",
     "NO WARRANTY",
     "This program is provided as it is, without warranty",
@@ -63,15 +69,18 @@ constexpr std::array kLines = {
     "project's issue tracker, where the source of this",
     "program is kept too.",
     "",
-    "Thank you for using the Vantu Skelbin Screen Saver!",
+    "Thank you for using the {title}!",
 };
 
 } // namespace
 
 QString AboutText() {
     QStringList lines;
-    for (const char* line : kLines)
-        lines << QString::fromLatin1(line);
+    for (const char* line : kLines) {
+        lines << QString::fromLatin1(line)
+                     .replace(QLatin1String(kTitleMark), QLatin1String(kProgramTitle))
+                     .replace(QLatin1String(kVersionMark), QLatin1String(kProgramVersion));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,7 +1,9 @@
 #include "FileNames.h"
 
+#include "OpenDialog.h"
+
 std::string DialogFileName(std::string_view buffer) {
-    return std::string(buffer.substr(0, kDialogFileNameLength));
+    return std::string(buffer.substr(0, TOpenDialog::kMaxFileNameLength));
 }
 
 std::string InitialDirectoryOf(std::string_view fileName) {

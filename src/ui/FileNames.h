@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-// What the chooser's file-name box can hold.
-inline constexpr size_t kDialogFileNameLength = 79;
-
 // The buffer's text cut to what the chooser's file-name box holds.
 std::string DialogFileName(std::string_view buffer);
 

@@ -14,6 +14,7 @@
 #include "Velocity.h"
 
 #include "Cues.h"
+#include "SoundFileLookup.h"
 #include "SoundFunction.h"
 
 #include "Settings.h"
@@ -225,7 +226,10 @@ void TFormMain::ChooseSoundFile(TSoundFileBuffer& buffer, bool& known, bool flag
     const std::string cut = DialogFileName(buffer);
     const QString name = QString::fromLocal8Bit(cut);
     OpenDialogVorbel->FileName = name;
-    OpenDialogVorbel->InitialDir = QString::fromLocal8Bit(InitialDirectoryOf(cut));
+    std::string directory = InitialDirectoryOf(cut);
+    if (directory.empty()) // a bare name: open where it is found, on the file that plays
+        directory = InitialDirectoryOf(ResolveSoundFile(cut));
+    OpenDialogVorbel->InitialDir = QString::fromLocal8Bit(directory);
     if (!OpenDialogVorbel->HistoryList.contains(name, Qt::CaseSensitive))
         OpenDialogVorbel->HistoryList.append(name);
     if (!OpenDialogVorbel->Execute())

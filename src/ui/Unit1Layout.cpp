@@ -6,6 +6,7 @@
 #include "AboutText.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "ProgramInfo.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -82,7 +83,7 @@ TBitBtn* MakeFileButton(QWidget* parent, const char* name, const QRect& bounds) 
 
 void TFormMain::CreateComponents() {
     setObjectName(QStringLiteral("FormMain"));
-    SetCaption(QStringLiteral("Skelbin Screen Saver 1.00"));
+    SetCaption(QStringLiteral("Skelbin Screen Saver %1").arg(QLatin1String(kProgramVersion)));
     SetDesignBounds(kDesignLeft, kDesignTop, kClientWidth, kClientHeight);
     QPalette p = palette();
     p.setColor(QPalette::Window, clBlack);

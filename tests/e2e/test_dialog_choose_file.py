@@ -7,8 +7,8 @@ import unittest
 import audio
 import xwindows
 from inifile import section_entries
-from xharness import (BUTTON_BOUNCE_FILE, BUTTON_CLOSE, CHECK_BOX_END, CHECK_BOX_START,
-                      DEFAULT_SOUND_FILE, SETTINGS_SECTION, WINDOW_SECONDS, E2ETest, wait_until)
+from xharness import (BUTTON_BOUNCE_FILE, BUTTON_CLOSE, BUTTON_START_FILE, CHECK_BOX_END,
+                      CHECK_BOX_START, DEFAULT_SOUND_FILE, SETTINGS_SECTION, WINDOW_SECONDS, E2ETest, wait_until)
 
 ARROW_CLICKS = 2  # each a small step of 2, from the default 6
 CHOSEN_TONE_SECONDS = 0.5
@@ -71,6 +71,24 @@ class ChooseFileWithoutWindowManager(ChooseFileChecks, E2ETest):
 
 class ChooseFileUnderOpenbox(ChooseFileChecks, E2ETest):
     WITH_WM = True
+
+    def test_a_bare_name_is_offered_where_it_plays_from(self):
+        # The working directory (the home) has no vorbel.wav; the program's directory has.
+        program = self.start("/c")
+        dialog = self.wait_for_window(program)
+        self.click_control(dialog, BUTTON_START_FILE)
+        chooser = wait_until(lambda: self.chooser_of(program, dialog), WINDOW_SECONDS,
+                             "the file chooser")
+        wait_until(lambda: self.has_focus(chooser), WINDOW_SECONDS, "the file chooser's focus")
+        # Confirmed as offered: the chooser takes only a file that exists where it looks.
+        xwindows.keys(self.x, "Return")
+        wait_until(lambda: xwindows.map_state(self.x, chooser) != xwindows.VIEWABLE,
+                   WINDOW_SECONDS, "the file chooser to close on the offered file")
+        self.click_control(dialog, BUTTON_CLOSE)
+        self.assert_exits(program, 0)
+        self.assertEqual(
+            dict(section_entries(self.home.read_settings(), SETTINGS_SECTION))["Start Sound File"],
+            self.config.sound_beside_executable)
 
 
 if __name__ == "__main__":

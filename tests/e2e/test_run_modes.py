@@ -18,6 +18,10 @@ CASES = [
     (("/c:1234",), OTHER),
     (("/C",), CONFIGURE),
     (("/S",), SAVER),
+    # Only "--help" and "--version", exactly and first, print instead (test_info_options).
+    (("--HELP",), OTHER),
+    (("-h",), OTHER),
+    (("/s", "--help"), SAVER),
 ]
 
 

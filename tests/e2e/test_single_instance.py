@@ -1,6 +1,7 @@
 """One instance at a time: a later start ends at once, silently, and a killed one blocks nothing."""
 
 import os
+import shutil
 import time
 import unittest
 
@@ -10,6 +11,8 @@ SECOND_START_SECONDS = 10
 # How long a refused start is watched for a window of its own (it should have none at all).
 AFTERMATH_SECONDS = 1.0
 SIMULTANEOUS_ROUNDS = 3
+# Where the lock goes when the runtime directory cannot hold it.
+TEMP_LOCK_DIR = f"/tmp/vantusav-{os.geteuid()}"
 
 
 class SingleInstance(E2ETest):
@@ -27,21 +30,51 @@ class SingleInstance(E2ETest):
         self.assertEqual(len(self.windows_of(first)), 1)
         self.assertTrue(first.running(), first.describe())
 
+    def assert_exactly_one_of_two_runs(self):
+        with self.started() as one, self.started() as other:
+            pair = (one, other)
+            wait_until(lambda: sum(p.running() for p in pair) <= 1, SECOND_START_SECONDS,
+                       "one of two simultaneous starts to end")
+            ended = [p for p in pair if not p.running()]
+            self.assertEqual(len(ended), 1, "exactly one of the two ends")
+            self.assertEqual(ended[0].wait(0), 0, ended[0].describe())
+            survivor = next(p for p in pair if p.running())
+            self.wait_for_window(survivor)
+            time.sleep(AFTERMATH_SECONDS)
+            self.assertTrue(survivor.running(), survivor.describe())
+            self.assertEqual(len(self.app_windows()), 1)
+            return survivor
+
     def test_simultaneous_starts_leave_exactly_one_running(self):
         for round_ in range(SIMULTANEOUS_ROUNDS):
             with self.subTest(round=round_):
-                with self.started() as one, self.started() as other:
-                    pair = (one, other)
-                    wait_until(lambda: sum(p.running() for p in pair) <= 1, SECOND_START_SECONDS,
-                               "one of two simultaneous starts to end")
-                    ended = [p for p in pair if not p.running()]
-                    self.assertEqual(len(ended), 1, "exactly one of the two ends")
-                    self.assertEqual(ended[0].wait(0), 0, ended[0].describe())
-                    survivor = next(p for p in pair if p.running())
-                    self.wait_for_window(survivor)
-                    time.sleep(AFTERMATH_SECONDS)
-                    self.assertTrue(survivor.running(), survivor.describe())
-                    self.assertEqual(len(self.app_windows()), 1)
+                self.assert_exactly_one_of_two_runs()
+
+    def test_a_lock_name_that_is_no_file_of_ours_still_lets_one_run(self):
+        made_temp_dir = not os.path.lexists(TEMP_LOCK_DIR)
+        if made_temp_dir:
+            self.addCleanup(shutil.rmtree, TEMP_LOCK_DIR, True)
+        lock = os.path.join(self.home.runtime, "vantusav.lock")
+        target = self.home.file("elsewhere")
+        spoilers = {
+            "link to a file": lambda: (open(target, "wb").close(), os.symlink(target, lock)),
+            "dangling link": lambda: os.symlink(target, lock),
+            "directory": lambda: os.mkdir(lock),
+        }
+        for what, spoil in spoilers.items():
+            with self.subTest(what):
+                spoil()
+                survivor = self.assert_exactly_one_of_two_runs()
+                self.assertTrue(os.path.islink(lock) or os.path.isdir(lock))
+                if what == "dangling link":
+                    self.assertFalse(os.path.exists(target), "the link was followed")
+                _, err = survivor.output()
+                self.assertEqual(err, "", "the lock was had elsewhere: nothing to say")
+                for path in (lock, target):
+                    if os.path.isdir(path) and not os.path.islink(path):
+                        os.rmdir(path)
+                    elif os.path.lexists(path):
+                        os.remove(path)
 
     def test_a_start_after_kill_9_of_the_running_instance_runs(self):
         first = self.start("/c")

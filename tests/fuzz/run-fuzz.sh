@@ -21,7 +21,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VANTUSAV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-    -DVANTUSAV_FUZZ=ON -DVANTUSAV_TESTS=OFF -DVANTUSAV_BENCH=OFF
+    -DVANTUSAV_FUZZ=ON -DVANTUSAV_TESTS=OFF -DVANTUSAV_BENCH=OFF -DVANTUSAV_WERROR=ON
 cmake --build "$build" --target fuzz_profile_reader
 
 # Scratch space for the new inputs and for the fuzzer's settings files, in memory when possible

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Installs the build into a scratch prefix and checks what lands there: every file in its
-place, the desktop entry, the icons, the man page and xscreensaver's description well formed."""
+"""Installs the build into a scratch prefix as the README says (stripped) and checks what
+lands there: every file in its place, the desktop entry, the icons, the man page and xscreensaver's description well formed."""
 
 import argparse
 import gzip
@@ -14,7 +14,9 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-ICON_SIZES = (32, 48, 64, 128, 256)
+from elfsections import leftover_sections
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 EXECUTABLE = "vantusav"
 
 EXPECTED_FILES = {
@@ -24,6 +26,7 @@ EXPECTED_FILES = {
     "share/man/man1/vantusav.1.gz",
     "share/xscreensaver/config/vantusav.xml",
     "share/doc/vantusav/copyright",
+    "share/doc/vantusav/changelog.gz",
 } | {f"share/icons/hicolor/{s}x{s}/apps/vantusav.png" for s in ICON_SIZES}
 
 MAN_SECTIONS = (
@@ -50,7 +53,7 @@ PREFIX = None  # the scratch prefix, installed once for all cases
 
 def install_into(prefix):
     result = subprocess.run(
-        [ARGS.cmake, "--install", ARGS.build, "--prefix", str(prefix)],
+        [ARGS.cmake, "--install", ARGS.build, "--prefix", str(prefix), "--strip"],
         capture_output=True,
         text=True,
     )
@@ -107,10 +110,11 @@ class InstallLayout(unittest.TestCase):
         self.assertEqual(set(), EXPECTED_FILES - files, "missing")
         self.assertEqual(set(), files - EXPECTED_FILES, "installed but not expected")
 
-    def test_executable_is_an_executable_program(self):
+    def test_executable_is_a_stripped_program(self):
         program = PREFIX / "bin" / EXECUTABLE
         self.assertTrue(program.stat().st_mode & 0o111, "not executable")
         self.assertEqual(ELF_MAGIC, program.read_bytes()[:4])
+        self.assertEqual([], leftover_sections(program))
 
     def test_default_sound_is_found_from_the_executable(self):
         # The program looks for bare sound names in ../share/vantusav beside its own directory.
@@ -166,6 +170,19 @@ class Icons(unittest.TestCase):
                 self.assertEqual((size, size), png_size(icon))
 
 
+class CompressedDocuments(unittest.TestCase):
+    def test_compressed_without_name_or_time_stamp(self):
+        # gzip -n: header flags without FNAME, modification time 0; the same bytes every build.
+        for name in ("share/man/man1/vantusav.1.gz", "share/doc/vantusav/changelog.gz"):
+            with self.subTest(name=name):
+                compressed = (PREFIX / name).read_bytes()
+                flags = compressed[3]
+                mtime = struct.unpack("<I", compressed[4:8])[0]
+                self.assertEqual(0, flags & 0x08, "file name stored")
+                self.assertEqual(0, mtime, "time stamp stored")
+                self.assertTrue(gzip.decompress(compressed))
+
+
 class ManPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -179,13 +196,6 @@ class ManPage(unittest.TestCase):
             capture_output=True,
             text=True,
         )
-
-    def test_compressed_without_name_or_time_stamp(self):
-        # gzip -n: header flags without FNAME, modification time 0.
-        flags = self.compressed[3]
-        mtime = struct.unpack("<I", self.compressed[4:8])[0]
-        self.assertEqual(0, flags & 0x08, "file name stored")
-        self.assertEqual(0, mtime, "time stamp stored")
 
     def test_renders_without_warnings(self):
         result = self.render("-ww", "-z")
@@ -222,6 +232,53 @@ class ManPage(unittest.TestCase):
         )
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
         self.assertRegex(result.stdout, r'"vantusav - \S')
+
+
+def read_dep5(path):
+    """The paragraphs of a machine-readable copyright file, as lists of (field, value); a
+    continuation line's leading space is dropped and a lone "." stands for an empty line."""
+    paragraphs = []
+    fields = []
+    for raw in path.read_text(encoding="utf-8").splitlines() + [""]:
+        if not raw.strip():
+            if fields:
+                paragraphs.append(fields)
+            fields = []
+        elif raw[0] in " \t":
+            if not fields:
+                raise ValueError(f"{path}: continuation line without a field: {raw!r}")
+            line = raw[1:]
+            field, value = fields[-1]
+            fields[-1] = (field, value + "\n" + ("" if line == "." else line))
+        else:
+            field, _, value = raw.partition(":")
+            fields.append((field, value.strip()))
+    return [dict(p) for p in paragraphs]
+
+
+class Copyright(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.paragraphs = read_dep5(PREFIX / "share/doc/vantusav/copyright")
+        cls.licence = Path(ARGS.source, "LICENSE").read_text(encoding="utf-8")
+
+    def test_is_machine_readable_with_every_file_under_the_licence(self):
+        header, files = self.paragraphs[0], self.paragraphs[1]
+        self.assertEqual(
+            "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", header["Format"]
+        )
+        self.assertEqual("vantusav", header["Upstream-Name"])
+        self.assertEqual("*", files["Files"])
+        self.assertEqual("Expat", files["License"])
+
+    def test_names_the_holders_and_the_text_of_license(self):
+        holders = re.search(r"^Copyright \(c\) (.+)$", self.licence, re.MULTILINE).group(1)
+        self.assertEqual(holders, self.paragraphs[1]["Copyright"])
+        self.assertTrue(self.licence.startswith("MIT License\n"))
+        [text] = [p["License"] for p in self.paragraphs if "Files" not in p and "License" in p]
+        name, _, body = text.partition("\n")
+        self.assertEqual("Expat", name)
+        self.assertEqual(self.licence[self.licence.index("Permission is hereby") :].strip(), body)
 
 
 class XscreensaverDescription(unittest.TestCase):

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this system with apt-get, opens the settings
-# dialog from the PATH under Xvfb, closes it, purges the package and checks that none of its
-# files is left. It changes the system, so it runs as root only; otherwise it skips (77).
+# Installs the Debian package on this system with apt-get, opens the settings dialog from the
+# PATH under Xvfb, closes it, purges the package and checks that none of its files is left.
 #
-#   deb-install-test.sh BUILD_DIR CPACK VERSION
+# It changes the system's packages, so it runs only where that cannot harm what a user
+# installed: as root, with no vantusav package known to dpkg, when apt-get would install
+# nothing but this package, and only on a machine meant for it (CI=true, or
+# VANTUSAV_TEST_DEB_INSTALL=1). Otherwise it skips (77) and says why. It removes only the
+# package it installed itself.
+#
+#   deb-install-test.sh DEB VERSION
 set -euo pipefail
 
 readonly SKIP=77
 readonly PACKAGE=vantusav
 readonly WAIT_SECONDS=30
 readonly POLL_SECONDS=0.2
+readonly LOCK_WAIT_SECONDS=120
 readonly SYSTEM_PATH=/usr/bin:/bin
+readonly OPT_IN=VANTUSAV_TEST_DEB_INSTALL
 
-build=${1:?usage: deb-install-test.sh BUILD_DIR CPACK VERSION}
-cpack=${2:?usage: deb-install-test.sh BUILD_DIR CPACK VERSION}
-version=${3:?usage: deb-install-test.sh BUILD_DIR CPACK VERSION}
+deb=${1:?usage: deb-install-test.sh DEB VERSION}
+version=${2:?usage: deb-install-test.sh DEB VERSION}
 readonly title="Skelbin Screen Saver $version"
 
 skip() {
@@ -27,28 +33,57 @@ fail() {
 }
 note() { echo "-- $*"; }
 
-[ "$(id -u)" -eq 0 ] || skip "this test installs and removes a package system-wide; run it as root"
+[ -f "$deb" ] || fail "no package file $deb"
+
+# ---- May this run change the system's packages?
+
+[ "$(id -u)" -eq 0 ] || skip "installing a package system-wide needs root"
 if ! command -v apt-get >/dev/null || ! command -v dpkg >/dev/null; then
     skip "no apt-get and dpkg here: not a Debian system"
 fi
-for tool in Xvfb xwininfo file; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (packages xvfb, x11-utils, file)"
-done
+if [ "${CI:-}" != true ] && [ "${!OPT_IN:-}" != 1 ]; then
+    skip "this test installs and purges a package system-wide; it runs only on a machine" \
+        "meant for that: set CI=true or $OPT_IN=1"
+fi
 
 package_status() { dpkg-query -W -f='${db:Status-Status}' "$PACKAGE" 2>/dev/null || true; }
-is_installed() {
+is_known() {
     local status
     status=$(package_status)
     [ -n "$status" ] && [ "$status" != not-installed ]
 }
-purge() {
-    DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q "$PACKAGE" >"$work/purge.log" 2>&1 ||
-        { cat "$work/purge.log" >&2; return 1; }
-}
+if is_known; then
+    skip "a $PACKAGE package is on this system already (status $(package_status)," \
+        "version $(dpkg-query -W -f='${Version}' "$PACKAGE")); the test leaves it alone"
+fi
+
+for tool in Xvfb xwininfo; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (packages xvfb, x11-utils)"
+done
 
 work=$(mktemp -d /tmp/vantusav-deb-test.XXXXXX)
 # apt-get reads the package as its own unprivileged user.
 chmod 0755 "$work"
+cp "$deb" "$work/"
+deb="$work/$(basename "$deb")"
+
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" "$@"
+}
+
+# The installed package is the one this test put there: the same version and files.
+md5sums_of_deb() { dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./md5sums | sort; }
+is_ours() {
+    is_known &&
+        [ "$(dpkg-query -W -f='${Version}' "$PACKAGE")" = "$version" ] &&
+        [ "$(dpkg-query --control-show "$PACKAGE" md5sums 2>/dev/null | sort)" = \
+            "$(md5sums_of_deb)" ]
+}
+purge() {
+    apt_get remove --purge -y "$PACKAGE" >"$work/purge.log" 2>&1 ||
+        { cat "$work/purge.log" >&2; return 1; }
+}
+
 saver_pid=
 xvfb_pid=
 installed_by_us=false
@@ -62,49 +97,43 @@ cleanup() {
         kill -TERM "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    if "$installed_by_us" && is_installed; then
-        note "purging $PACKAGE after a failure"
-        purge || echo "could not purge $PACKAGE; remove it by hand" >&2
+    if "$installed_by_us" && is_known; then
+        if is_ours; then
+            note "purging the $PACKAGE package this test installed, after a failure"
+            purge || echo "could not purge $PACKAGE; remove it by hand" >&2
+        else
+            echo "the $PACKAGE package installed now is not the one this test installed;" \
+                "left alone" >&2
+        fi
     fi
     rm -rf "$work"
     exit "$status"
 }
 trap cleanup EXIT
 
-# ---- The package file
-
-note "building the package"
-"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb="$work/deb/${PACKAGE}_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/deb")"
-
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = "$PACKAGE" ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-case $(field Maintainer) in *@* | *"<"*) fail "Maintainer names an address: $(field Maintainer)" ;; esac
-case $(field Section) in x11 | misc) ;; *) fail "Section is '$(field Section)'" ;; esac
-depends=$(field Depends)
-# The Qt and SDL libraries come from the linked libraries, the X plugin is named by hand.
-for dependency in libqt6widgets6 libsdl2-2.0-0 libc6 qt6-qpa-plugins; do
-    [[ ",$depends," =~ [,\ ]${dependency}[\ ,\(] ]] || fail "Depends lacks $dependency: $depends"
-done
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/vantusav >"$work/packaged-vantusav"
-file -b "$work/packaged-vantusav" | grep -q ', stripped' || fail "the packaged binary is not stripped"
+# Purging would not take back dependencies that the install pulled in.
+apt_get install -s --no-install-recommends "$deb" >"$work/simulate.log" 2>&1 ||
+    { cat "$work/simulate.log" >&2; fail "apt-get cannot install the package"; }
+readonly SHOWN_OTHERS=6
+mapfile -t others < <(awk -v own="$PACKAGE" \
+    '$1 == "Inst" && $2 != own { print $2 } $1 ~ /^(Remv|Purg)$/ { print "removing " $2 }' \
+    "$work/simulate.log")
+if [ "${#others[@]}" -gt 0 ]; then
+    shown=$(printf '%s, ' "${others[@]:0:$SHOWN_OTHERS}")
+    [ "${#others[@]}" -le "$SHOWN_OTHERS" ] || shown+="..."
+    skip "installing the package would also change ${#others[@]} other packages" \
+        "(${shown%, }), which the purge would not undo"
+fi
 
 # ---- Install
 
-if is_installed; then
-    note "$PACKAGE is installed already ($(package_status)); purging it first"
-    purge || fail "could not purge the earlier $PACKAGE"
-fi
-
 note "installing $(basename "$deb")"
 installed_by_us=true
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
-    >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "apt-get install failed"; }
-[ "$(package_status)" = installed ] || fail "after apt-get install the status is '$(package_status)'"
+apt_get install -y --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "apt-get install failed"; }
+[ "$(package_status)" = installed ] ||
+    fail "after apt-get install the status is '$(package_status)'"
+is_ours || fail "the installed $PACKAGE is not the package file's version and files"
 
 dpkg -L "$PACKAGE" >"$work/listed"
 regular_files=()
@@ -167,7 +196,8 @@ kill -TERM "$saver_pid"
 exit_status=0
 wait "$saver_pid" || exit_status=$?
 saver_pid=
-[ "$exit_status" -eq 0 ] || { cat "$work/vantusav.log" >&2; fail "exit status $exit_status after SIGTERM"; }
+[ "$exit_status" -eq 0 ] ||
+    { cat "$work/vantusav.log" >&2; fail "exit status $exit_status after SIGTERM"; }
 if window_shown; then
     fail "the window is still there after the program ended"
 fi
@@ -175,10 +205,11 @@ fi
 
 # ---- Purge
 
+is_ours || fail "the installed $PACKAGE changed while the test ran; left alone"
 note "purging $PACKAGE"
 purge || fail "apt-get remove --purge failed"
 installed_by_us=false
-! is_installed || fail "after the purge the status is '$(package_status)'"
+! is_known || fail "after the purge the status is '$(package_status)'"
 
 left=()
 for path in "${regular_files[@]}"; do

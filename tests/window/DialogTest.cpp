@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 #include "OpenDialog.h"
+#include "SoundFileLookup.h"
 
 #include <QCompleter>
 #include <QFileDialog>
@@ -67,6 +68,21 @@ protected:
 
     std::string soundDir_;
     std::vector<ChooserSeen> seen_;
+};
+
+// The process's working directory changed for as long as this lives.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& directory)
+        : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(saved_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path saved_;
 };
 
 TEST_F(DialogTest, AConfirmedFileReplacesTheBufferAndIsPreviewedIfTheCueIsOn) {
@@ -134,6 +150,45 @@ TEST_F(DialogTest, TheInitialDirectoryIsTheDirectoryPartOfTheName) {
     ASSERT_EQ(seen_.size(), 2u);
     EXPECT_EQ(seen_[1].directory.toStdString(), soundDir_);
     EXPECT_EQ(seen_[1].fileName.toStdString(), "x.wav");
+}
+
+// Where the chooser opens for a bare name: where the name is found, so that the file offered is
+// the one that plays; the working directory when it is found nowhere else.
+TEST_F(DialogTest, ABareNameOpensWhereItsSoundIsFound) {
+    const std::string executableDir = ExecutableDirectory();
+    ASSERT_TRUE(std::filesystem::is_regular_file(executableDir + "/vorbel.wav"))
+        << "the build copies the cue sound beside the test";
+    const std::string workDir = configDir_ + "/work";
+    std::filesystem::create_directories(workDir);
+    const WorkingDirectory inWorkDir(workDir);
+    struct Case {
+        const char* label;
+        const char* stored;
+        bool inWorkingDirectory;
+        std::string expectedDir;
+    };
+    const Case cases[] = {
+        {"found beside the program only", "vorbel.wav", false, executableDir},
+        {"found in the working directory first", "vorbel.wav", true, workDir},
+        {"found nowhere", "nowhere.wav", false, workDir},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string local = workDir + "/" + c.stored;
+        if (c.inWorkingDirectory)
+            std::ofstream(local) << "RIFF";
+        else
+            std::filesystem::remove(local);
+        WriteSettings({SectionLine(), std::string("Start Sound File=") + c.stored});
+        Start({"/c"});
+        Answer(std::nullopt);
+        FormMain->BitBtn_StartFile->click();
+        ASSERT_FALSE(seen_.empty());
+        EXPECT_EQ(seen_.back().directory.toStdString(), c.expectedDir);
+        EXPECT_EQ(seen_.back().fileName.toStdString(), c.stored);
+        delete FormMain;
+        FormMain = nullptr;
+    }
 }
 
 TEST_F(DialogTest, ANameLongerThanTheChooserHoldsIsRefusedNotCut) {

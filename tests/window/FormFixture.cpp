@@ -1,7 +1,9 @@
 #include "FormFixture.h"
 
 #include "CommandLine.h"
+#include "ProgramInfo.h"
 #include "Random.h"
+#include "Settings.h"
 #include "SoundFunction.h"
 
 #include <QApplication>
@@ -21,7 +23,7 @@ void FormFixture::SetUp() {
     sound_.Clear();
     reports_.clear();
     SetSoundOutput(&sound_);
-    application_.Title = QString::fromLatin1(kApplicationTitle);
+    application_.Title = QString::fromLatin1(kProgramTitle);
     application_.SetMessageSink(
         [this](TApplication::TMessageIcon icon, const QString& caption, const QString& text) {
             reports_.push_back({icon, caption, text});
@@ -39,7 +41,11 @@ void FormFixture::TearDown() {
 }
 
 std::string FormFixture::SettingsPath() const {
-    return configDir_ + "/ZELBRANT.INI";
+    return configDir_ + "/" + settings::kFileName;
+}
+
+std::string FormFixture::SectionLine() {
+    return std::string("[") + settings::kSection + "]";
 }
 
 void FormFixture::WriteSettings(const std::vector<std::string>& lines) {

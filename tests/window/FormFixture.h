@@ -29,6 +29,8 @@ protected:
     std::string ReadSettings() const;
     bool SettingsFileExists() const;
     std::string SettingsPath() const;
+    // "[VANTU SKELBIN SCREEN SAVER]", the settings' section line.
+    static std::string SectionLine();
 
     // Starts the program with these arguments: creates FormMain, which runs FormCreate.
     void Start(const std::vector<std::string>& arguments = {});

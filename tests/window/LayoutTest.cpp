@@ -2,6 +2,8 @@
 
 #include "FormFixture.h"
 
+#include "ProgramInfo.h"
+
 #include "AboutText.h"
 
 #include <QApplication>
@@ -129,7 +131,7 @@ TEST_F(LayoutTest, TextsColoursAndFonts) {
     EXPECT_EQ(FormMain->MemoAbout->palette().color(QPalette::Base), QColor(Qt::black));
     EXPECT_EQ(FormMain->MemoAbout->palette().color(QPalette::Text), QColor(Qt::white));
     EXPECT_EQ(FormMain->MemoAbout->document()->blockCount(), 57);
-    EXPECT_TRUE(FormMain->MemoAbout->toPlainText().startsWith(QLatin1String(kApplicationTitle)));
+    EXPECT_TRUE(FormMain->MemoAbout->toPlainText().startsWith(QLatin1String(kProgramTitle)));
 }
 
 TEST_F(LayoutTest, ScrollBarTimerAndFileChooserSettings) {

@@ -19,6 +19,9 @@ constexpr double kWidthScale = 0.8;
 constexpr double kOutline = 0.035;
 constexpr double kShadow = 0.04;
 constexpr int kTileSamples = 4;
+// Below this size a dithered gradient is only noise: the tile takes one flat shade.
+constexpr int kSmallestGradientTile = 32;
+constexpr int kFlatTileLevel = 2; // of the blue ramp's levels 0 to 3
 
 bool insideRoundedSquare(double x, double y, double size, double radius) {
     const double cx = std::clamp(x, radius, size - radius);
@@ -47,7 +50,9 @@ void drawTile(IndexedImage& image) {
             }
             // Lighter at the top left, darker at the bottom right.
             const double t = 1.0 - (x + y + 1.0) / (2.0 * size);
-            const int level = ditherLevel(t, logo::kBlueShades - 1, x, y);
+            const int level = image.width() < kSmallestGradientTile
+                                  ? kFlatTileLevel
+                                  : ditherLevel(t, logo::kBlueShades - 1, x, y);
             image.set(x, y, static_cast<std::uint8_t>(logo::kBlueFirst + 1 + level));
         }
     }

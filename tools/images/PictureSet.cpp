@@ -13,7 +13,7 @@ namespace images {
 namespace {
 
 constexpr int kIconBmpSize = 32;
-constexpr int kIconPngSizes[] = {32, 48, 64, 128, 256};
+constexpr int kIconPngSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 } // namespace
 

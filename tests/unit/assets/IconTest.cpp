@@ -55,7 +55,7 @@ TEST_P(IconPng, IsSquareInTheBitmapsColoursWithClearCorners) {
     EXPECT_EQ(icon.pixelColor(size / 2, size / 2).alpha(), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, IconPng, testing::Values(32, 48, 64, 128, 256),
+INSTANTIATE_TEST_SUITE_P(Assets, IconPng, testing::Values(16, 22, 24, 32, 48, 64, 128, 256),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Size" + std::to_string(info.param);
                          });

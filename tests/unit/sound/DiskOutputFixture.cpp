@@ -26,6 +26,8 @@ std::string DiskOutputTest::PutWave(const std::string& name, const std::vector<u
 std::vector<Frame> DiskOutputTest::DeviceFrames() const {
     const std::vector<uint8_t> bytes = ReadFile(DeviceFile());
     std::vector<Frame> frames(bytes.size() / sizeof(Frame));
+    if (frames.empty())
+        return frames; // nothing written yet: no buffer to copy from, nor to
     std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(Frame));
     return frames;
 }

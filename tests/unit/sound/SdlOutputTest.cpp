@@ -198,6 +198,24 @@ TEST_F(DiskOutputTest, AsyncReturnsAtOnceAndTheNextSoundCutsItOff) {
     }
 }
 
+// A sound longer than the hold limit holds its caller that long and no longer; the rest plays on
+// in the background, where the next sound cuts it off as usual.
+TEST_F(DiskOutputTest, SyncHoldsNoLongerThanTheLimitAndThenPlaysOn) {
+    const auto longFrames = static_cast<size_t>((kSyncHoldLimit.count() + 25) * kDeviceRate);
+    const std::vector<int16_t> signal = MarkerSignal(longFrames, 8);
+    ASSERT_TRUE(
+        output_.Play(PutWave("song.wav", WaveS16(kDeviceRate, 1, signal)).c_str(), SND_SYNC));
+    EXPECT_TRUE(output_.IsPlaying()) << "played to its end, or was cut off at the limit";
+    const std::vector<Frame> frames = DeviceFrames();
+    const size_t start = FirstSoundFrame(frames);
+    ASSERT_LT(start, frames.size()) << "nothing was heard while the call waited";
+    EXPECT_LT(frames.size() - start, signal.size() / 2);
+
+    const std::vector<int16_t> next = MarkerSignal(kShortFrames, 9);
+    ASSERT_TRUE(output_.Play(PutWave("next.wav", WaveS16(kDeviceRate, 1, next)).c_str(), SND_SYNC));
+    EXPECT_FALSE(output_.IsPlaying());
+}
+
 TEST_F(DiskOutputTest, StopSilencesAndWaitForSoundEndLetsASoundFinish) {
     const std::vector<int16_t> signal = MarkerSignal(kShortFrames, 6);
     const std::string file = PutWave("cue.wav", WaveS16(kDeviceRate, 1, signal));

@@ -1,6 +1,7 @@
 // Files that cannot be played are refused quietly, before anything is read when they are no
 // regular file or too big, and without ever opening the audio device.
 
+#include "DecodedWave.h"
 #include "SdlSoundOutput.h"
 #include "SoundFileRead.h"
 #include "SoundTestFiles.h"
@@ -135,6 +136,43 @@ TEST_F(SoundFileRefusalTest, NotAWave) {
     unknown[21] = 0x12;
     WriteFile(Path("unknown.wav"), unknown);
     ExpectNotPlayed(Path("unknown.wav"));
+}
+
+constexpr size_t kRateOffset = 24;
+constexpr size_t kChannelsOffset = 22;
+
+// A good short wave whose header then claims `rate` frames a second.
+std::vector<uint8_t> WaveClaimingRate(uint32_t rate) {
+    std::vector<uint8_t> wave = ShortWave();
+    PutLe32(wave, kRateOffset, rate);
+    PutLe32(wave, kRateOffset + 4, rate * 2); // bytes a second, for 16-bit mono
+    return wave;
+}
+
+// Far outside what audio uses: hours of output per second of file, or (from about 4 MHz) a
+// buffer size SDL's converter gets wrong.
+TEST_F(SoundFileRefusalTest, RatesOutsideRealAudio) {
+    for (const uint32_t rate : {1u, 8u, 999u, 384001u, 4194304u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(rate);
+        WriteFile(Path("rate.wav"), WaveClaimingRate(rate));
+        ExpectNotPlayed(Path("rate.wav"));
+    }
+    for (const uint32_t rate : {uint32_t{kMinSoundRate}, uint32_t{kMaxSoundRate}}) {
+        SCOPED_TRACE(rate);
+        const std::vector<uint8_t> wave = WaveClaimingRate(rate);
+        EXPECT_TRUE(DecodedWave::FromBytes({wave.begin(), wave.end()}).has_value());
+    }
+}
+
+TEST_F(SoundFileRefusalTest, ChannelCountsTheConverterCannotTake) {
+    for (const uint16_t channels : {uint16_t{9}, uint16_t{255}, uint16_t{65535}}) {
+        SCOPED_TRACE(channels);
+        std::vector<uint8_t> wave = ShortWave();
+        wave[kChannelsOffset] = static_cast<uint8_t>(channels & 0xFF);
+        wave[kChannelsOffset + 1] = static_cast<uint8_t>(channels >> 8);
+        WriteFile(Path("channels.wav"), wave);
+        ExpectNotPlayed(Path("channels.wav"));
+    }
 }
 
 TEST_F(SoundFileRefusalTest, UnreadableFile) {

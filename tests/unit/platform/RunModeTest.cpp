@@ -31,12 +31,4 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{" /s", TRunMode::Other}, ModeCase{"/s ", TRunMode::Other},
                       ModeCase{"-reverse", TRunMode::Other},
                       ModeCase{"-platform", TRunMode::Other}));
-
-TEST(AsciiLowerCase, ChangesOnlyAsciiLetters) {
-    EXPECT_EQ(AsciiLowerCase("/S"), "/s");
-    EXPECT_EQ(AsciiLowerCase("AZaz@[`{09"), "azaz@[`{09");
-    // Bytes above 127 (a Latin-1 capital A with grave, a UTF-8 sequence) stay unchanged.
-    EXPECT_EQ(AsciiLowerCase("\xC0\xC3\x80"), "\xC0\xC3\x80");
-}
-
 } // namespace

@@ -1,0 +1,15 @@
+"""Wave files with channel counts, rates and ADPCM blocks out of reason, as the start, bounce
+and end cue: none holds the screen back, keeps the saver from ending on a key, or costs memory;
+nothing is printed."""
+
+import unittest
+
+from hostile_cues import FORMAT_CASES, HostileCueChecks
+
+
+class HostileCueFormats(HostileCueChecks):
+    CASES = FORMAT_CASES
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,14 @@
+"""Wave files whose headers and chunks lie, as the start, bounce and end cue: none holds the
+screen back, keeps the saver from ending on a key, or costs memory; nothing is printed."""
+
+import unittest
+
+from hostile_cues import HEADER_CASES, HostileCueChecks
+
+
+class HostileCueHeaders(HostileCueChecks):
+    CASES = HEADER_CASES
+
+
+if __name__ == "__main__":
+    unittest.main()
