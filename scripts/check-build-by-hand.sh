@@ -64,6 +64,8 @@ in_root "apt-get update -q" >"$work/update.log" 2>&1 ||
     { tail -n 20 "$work/update.log"; fail "apt-get update"; }
 in_root "$build_steps" >"$work/recipe.log" 2>&1 ||
     { tail -n 40 "$work/recipe.log"; fail "the recipe (output above)"; }
+# What the configure said of the parts it left out.
+grep 'building without' "$work/recipe.log" || true
 version=$(in_root "build/vantusav --version" 2>&1) || fail "build/vantusav --version: $version"
 echo "build/vantusav --version: $version"
 echo "build by hand: ok"

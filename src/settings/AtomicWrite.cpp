@@ -24,6 +24,8 @@ bool WriteAll(int fd, std::string_view data) {
         const ssize_t written = write(fd, data.data(), data.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO; // no progress, and no reason given
         if (written <= 0)
             return false;
         data.remove_prefix(static_cast<size_t>(written));
@@ -55,7 +57,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view contents, mod
         fchmod(temp.get(), mode) == 0 && WriteAll(temp.get(), contents) && fsync(temp.get()) == 0;
     const bool closed = temp.Close();
     if (!written || !closed || rename(tempName.data(), path.c_str()) != 0) {
+        const int error = errno;
         unlink(tempName.data());
+        errno = error;
         return false;
     }
     SyncDirectory(directory);

@@ -8,4 +8,6 @@
 // Writes `contents` to a new file beside `path`, flushes it to disk and renames it over `path`
 // with the permission bits `mode`. On failure `path` is untouched and the new file is gone.
 // `path` must not be a symbolic link (resolve it first), or the link itself is replaced.
-bool ReplaceFileContents(const std::string& path, std::string_view contents, mode_t mode);
+// On failure errno says why.
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, std::string_view contents,
+                                       mode_t mode);

@@ -32,11 +32,15 @@ std::optional<std::string> FinalLinkTarget(const std::string& path) {
 
         std::vector<char> target(PATH_MAX);
         const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+        if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
+            if (length >= 0)
+                errno = ENAMETOOLONG;
             return std::nullopt;
+        }
         const std::string next(target.data(), static_cast<size_t>(length));
         current = next.front() == '/' ? next : DirectoryOf(current) + "/" + next;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -50,5 +54,11 @@ bool CreateParentDirectories(const std::string& path) {
             break;
     }
     struct stat info {};
-    return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(directory.c_str(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }

@@ -73,10 +73,15 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& file) {
-    if (section == nullptr || key == nullptr || value == nullptr || file.empty())
+    if (file.empty()) {
+        errno = ENOENT;
         return false;
-    if (!IsWritableSection(section) || !IsWritableKey(key) || HasLineBreak(value))
+    }
+    if (section == nullptr || key == nullptr || value == nullptr || !IsWritableSection(section) ||
+        !IsWritableKey(key) || HasLineBreak(value)) {
+        errno = EINVAL;
         return false;
+    }
 
     // Through any links to the file itself, so that the links stay as they are.
     const std::optional<std::string> target = FinalLinkTarget(file);
@@ -91,8 +96,11 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         return false;
     if (exists) {
         // Nothing we could not read back in full, nor a file we may not write.
-        if (ReadProfileBytes(*target, contents) != ReadStatus::Ok ||
-            faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        if (ReadProfileBytes(*target, contents) != ReadStatus::Ok) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
             return false;
         mode = info.st_mode & kPermissionBits;
     } else if (!CreateParentDirectories(*target)) {

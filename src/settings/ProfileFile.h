@@ -25,6 +25,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 // step (a symbolic link stays and its target is replaced), keeping its permission bits.
 // Refused (false, nothing changed): a name or value with a line break, a key that is empty or
 // holds '=' or starts with '[' or ';', a section holding ']', a null argument, and a path that
-// holds something other than a regular file we may read and write.
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const std::string& file);
+// holds something other than a regular file we may read and write. On failure errno says why
+// (EINVAL for a refused name, value or file, ENOENT for an empty path).
+[[nodiscard]] bool WritePrivateProfileString(const char* section, const char* key,
+                                             const char* value, const std::string& file);

@@ -43,9 +43,10 @@ bool ReadYesNo(const std::string& file, const char* key);
 // A cue's sound file name (default "vorbel.wav"), cut to 127 characters.
 void ReadSoundFile(const std::string& file, const char* key, SoundFileBuffer& buffer);
 
-// The scroll bar position in plain decimal under "speed".
-bool WriteSpeed(const std::string& file, int position);
-bool WriteYesNo(const std::string& file, bool flag, const char* key);
-bool WriteSoundFile(const std::string& file, const char* key, const char* name);
+// The scroll bar position in plain decimal under "speed". Each write is whole or not at all;
+// on failure errno says why.
+[[nodiscard]] bool WriteSpeed(const std::string& file, int position);
+[[nodiscard]] bool WriteYesNo(const std::string& file, bool flag, const char* key);
+[[nodiscard]] bool WriteSoundFile(const std::string& file, const char* key, const char* name);
 
 } // namespace settings

@@ -21,6 +21,7 @@
 #include "SettingsPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 TFormMain* FormMain = nullptr;
@@ -46,6 +47,16 @@ namespace {
 
 TRunMode CurrentRunMode() {
     return RunModeOf(ParamStr(1));
+}
+
+QString SaveFailureText(const std::string& file, int error) {
+    if (file.empty())
+        return QObject::tr("The settings cannot be saved: there is no home directory to keep "
+                           "them in.");
+    return QObject::tr("The settings could not be saved in %1: %2.\n\n"
+                       "The dialog stays open with your choices; once the file can be written, "
+                       "press \"Save & Close\" again.")
+        .arg(QString::fromLocal8Bit(file), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
@@ -185,17 +196,26 @@ void TFormMain::FormKeyDown(int, TShiftState) {
 
 void TFormMain::ButtonCloseClick() {
     const std::string file = SettingsFilePath();
-    settings::WriteSpeed(file, ScrollBarSpeed->Position());
-    WriteYesNo(CheckBoxStartSound->Checked(), settings::kStartSoundKey);
-    WriteYesNo(CheckBoxBounceSound->Checked(), settings::kBounceSoundKey);
-    WriteYesNo(CheckBoxEndSound->Checked(), settings::kEndSoundKey);
-    if (StartSoundFileKnown)
-        settings::WriteSoundFile(file, settings::kStartSoundFileKey, StartSoundFile);
-    if (BounceSoundFileKnown)
-        settings::WriteSoundFile(file, settings::kBounceSoundFileKey, BounceSoundFile);
-    if (EndSoundFileKnown)
-        settings::WriteSoundFile(file, settings::kEndSoundFileKey, EndSoundFile);
+    if (!WriteSettings(file)) {
+        // The dialog stays open, so that nothing the user set is lost and a retry can succeed.
+        Application->MessageBox(TApplication::TMessageIcon::Stop, SaveFailureText(file, errno));
+        return;
+    }
     Close();
+}
+
+// The write sequence, up to the first write that fails (errno then says why).
+bool TFormMain::WriteSettings(const std::string& file) {
+    return settings::WriteSpeed(file, ScrollBarSpeed->Position()) &&
+           WriteYesNo(CheckBoxStartSound->Checked(), settings::kStartSoundKey) &&
+           WriteYesNo(CheckBoxBounceSound->Checked(), settings::kBounceSoundKey) &&
+           WriteYesNo(CheckBoxEndSound->Checked(), settings::kEndSoundKey) &&
+           (!StartSoundFileKnown ||
+            settings::WriteSoundFile(file, settings::kStartSoundFileKey, StartSoundFile)) &&
+           (!BounceSoundFileKnown ||
+            settings::WriteSoundFile(file, settings::kBounceSoundFileKey, BounceSoundFile)) &&
+           (!EndSoundFileKnown ||
+            settings::WriteSoundFile(file, settings::kEndSoundFileKey, EndSoundFile));
 }
 
 void TFormMain::BitBtn_StartFileClick() {
@@ -302,6 +322,6 @@ bool TFormMain::ReadYesNo(const char* key) {
     return settings::ReadYesNo(SettingsFilePath(), key);
 }
 
-void TFormMain::WriteYesNo(bool flag, const char* key) {
-    settings::WriteYesNo(SettingsFilePath(), flag, key);
+bool TFormMain::WriteYesNo(bool flag, const char* key) {
+    return settings::WriteYesNo(SettingsFilePath(), flag, key);
 }

@@ -1,10 +1,12 @@
 """The harness's own judges: if these accepted wrong input, the end-to-end tests would too."""
 
+import os
 import struct
 import unittest
 
 from inifile import section_values
 from motion import Sample, turns
+from pictures import SPRITE_VIEWS, Pictures
 from rgbimage import BYTES_PER_PIXEL, RgbImage
 from spritecycle import CYCLE, CycleError, CycleFollower
 from spritefinder import SpriteError, SpriteFinder
@@ -141,6 +143,44 @@ class SpriteFinderTest(unittest.TestCase):
                          "two")
         with self.assertRaises(SpriteError):
             doubled.find(canvas(20, 20, [(VIEWS["two"], 4, 6)]))
+
+
+class ShippedPicturesFinderTest(unittest.TestCase):
+    """The finder with the program's own pictures, in their own colours: each whole view is
+    found as itself, and a view drawn only in part is not taken for one."""
+
+    WIDTH, HEIGHT = 400, 320
+    X, Y = 37, 21
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pictures = Pictures(os.environ["VANTUSAV_ASSETS"])
+        cls.finder = cls.pictures.sprite_finder()
+
+    def test_each_view_on_black_is_found_whole_and_in_place(self):
+        for view in SPRITE_VIEWS:
+            with self.subTest(view=view):
+                screen = canvas(self.WIDTH, self.HEIGHT,
+                                [(self.pictures.sprites[view], self.X, self.Y)])
+                found = self.finder.find(screen)
+                self.assertEqual((found.view, found.x, found.y), (view, self.X, self.Y))
+
+    def test_a_view_drawn_only_in_part_is_an_error(self):
+        for view, nxt in zip(CYCLE, CYCLE[1:] + CYCLE[:1]):
+            if view == nxt:
+                continue
+            whole = self.pictures.sprites[view]
+            half = whole.height // 2
+            top = whole.crop(0, 0, whole.width, half)
+            torn = self.pictures.sprites[nxt].crop(0, half, whole.width, whole.height - half)
+            cases = [
+                ("top half only", [(top, self.X, self.Y)]),
+                ("top of one view over the bottom of the next",
+                 [(top, self.X, self.Y), (torn, self.X, self.Y + half)]),
+            ]
+            for label, pastes in cases:
+                with self.subTest(view=view, case=label), self.assertRaises(SpriteError):
+                    self.finder.find(canvas(self.WIDTH, self.HEIGHT, pastes))
 
 
 def path(*xs, gap=0.2):

@@ -1,4 +1,5 @@
-"""Whatever lies where the settings file should be, the dialog opens, stays up and closes."""
+"""Whatever lies where the settings file should be, the dialog opens and stays up; "Save && Close"
+either stores the settings and ends, or says why it cannot and keeps the dialog open."""
 
 import os
 import stat
@@ -6,7 +7,9 @@ import time
 import unittest
 
 from inifile import section_values
-from xharness import BUTTON_CLOSE, DEFAULT_SETTINGS, SETTINGS_SECTION, E2ETest
+import xwindows
+from xharness import (BUTTON_CLOSE, DEFAULT_SETTINGS, SETTINGS_SECTION, WINDOW_SECONDS, E2ETest,
+                      wait_until)
 
 OPEN_SECONDS = 10  # "within a few seconds", with room for a loaded machine
 ALIVE_SECONDS = 1.0
@@ -56,18 +59,19 @@ def holds_defaults(test, path):
         test.assertEqual(section_values(f.read(), SETTINGS_SECTION), DEFAULT_SETTINGS)
 
 
+SAVED, REFUSED = True, False
 CASES = [
-    ("FIFO", make_fifo, still_fifo),
-    ("directory", make_directory, still_directory),
-    ("symbolic link to /dev/zero", make_link_to_dev_zero, still_link_to_dev_zero),
-    ("8 MiB of random bytes", make_random_file, holds_defaults),
-    ("NUL bytes", make_nul_file, holds_defaults),
+    ("FIFO", make_fifo, REFUSED, still_fifo),
+    ("directory", make_directory, REFUSED, still_directory),
+    ("symbolic link to /dev/zero", make_link_to_dev_zero, REFUSED, still_link_to_dev_zero),
+    ("8 MiB of random bytes", make_random_file, SAVED, holds_defaults),
+    ("NUL bytes", make_nul_file, SAVED, holds_defaults),
 ]
 
 
 class HostileSettingsFiles(E2ETest):
-    def test_the_dialog_opens_and_save_and_close_ends_cleanly(self):
-        for label, make, check_after in CASES:
+    def test_the_dialog_opens_and_save_and_close_ends_cleanly_or_says_why(self):
+        for label, make, saved, check_after in CASES:
             with self.subTest(label):
                 path = self.home.settings_path
                 remove(path)
@@ -78,8 +82,21 @@ class HostileSettingsFiles(E2ETest):
                     self.assertTrue(program.running(), program.describe())
 
                     self.click_control(window, BUTTON_CLOSE)
-                    self.assert_exits(program, 0, timeout=CLOSE_SECONDS)
+                    if saved:
+                        self.assert_exits(program, 0, timeout=CLOSE_SECONDS)
+                    else:
+                        self.assert_refused(program, window)
                 check_after(self, path)
+
+    def assert_refused(self, program, dialog):
+        box = wait_until(
+            lambda: next((w for w in self.windows_of(program) if w.id != dialog.id), None),
+            CLOSE_SECONDS, "the message box that says why nothing was saved")
+        xwindows.keys(self.x, "Return")
+        wait_until(lambda: xwindows.map_state(self.x, box) != xwindows.VIEWABLE, WINDOW_SECONDS,
+                   "the message box to close")
+        self.assertEqual([w.id for w in self.windows_of(program)], [dialog.id],
+                         "the dialog stays open")
 
 
 def remove(path):

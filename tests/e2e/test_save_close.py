@@ -1,10 +1,12 @@
 """"Save && Close" writes what the dialog shows and ends the program with exit code 0."""
 
+import os
 import unittest
 
 import xwindows
 from inifile import section_values
-from xharness import (BUTTON_CLOSE, CHECK_BOX_BOUNCE, DEFAULT_SETTINGS, SETTINGS_SECTION, E2ETest,
+from xharness import (BUTTON_CLOSE, CHECK_BOX_BOUNCE, DEFAULT_SETTINGS, SETTINGS_SECTION,
+                      WINDOW_SECONDS, E2ETest, wait_until,
                       settings_text)
 
 # From the focused button, Tab goes round to the about text, then to the scroll bar.
@@ -68,6 +70,27 @@ class SaveAndClose(E2ETest):
                     window = self.wait_for_window(program)
                     self.assertEqual(self.save_and_close(program, window),
                                      {**DEFAULT_SETTINGS, **written})
+
+    def test_a_failed_write_keeps_the_dialog_open_and_says_why(self):
+        # A regular file where the settings directory would be: a write fails for root too.
+        blocker = self.home.file("not-a-directory")
+        with open(blocker, "wb"):
+            pass
+        config = os.path.join(blocker, "config")
+        with self.started("/c", env={"XDG_CONFIG_HOME": config}) as program:
+            dialog = self.wait_for_focus(program)
+            self.click_control(dialog, BUTTON_CLOSE)
+            box = wait_until(
+                lambda: next((w for w in self.windows_of(program) if w.id != dialog.id), None),
+                WINDOW_SECONDS, "the program's message box")
+            self.assertEqual(box.name, "Vantu Skelbin Screen Saver")
+            wait_until(lambda: self.has_focus(box), WINDOW_SECONDS, "the message box's focus")
+            xwindows.keys(self.x, "Return")
+            wait_until(lambda: xwindows.map_state(self.x, box) != xwindows.VIEWABLE,
+                       WINDOW_SECONDS, "the message box to close")
+            self.assertTrue(program.running(), program.describe())
+            self.assertEqual([w.id for w in self.windows_of(program)], [dialog.id],
+                             "the dialog stays open")
 
 
 if __name__ == "__main__":

@@ -10,25 +10,26 @@ static_assert(kInk + 1 == kPaletteSize);
 const Palette& palette() {
     static const Palette colours = {{
         {0, 0, 0},
-        // body: deep blue to pale steel
-        {12, 18, 40},
-        {20, 32, 70},
-        {28, 48, 102},
-        {38, 66, 132},
-        {50, 86, 160},
-        {66, 108, 186},
-        {88, 134, 206},
-        {118, 162, 224},
-        {160, 196, 240},
-        // plate: shaded cream
-        {140, 128, 100},
-        {194, 182, 146},
-        {240, 232, 204},
-        // frame: dark and light brick red
-        {110, 30, 24},
-        {178, 54, 40},
+        // body: terracotta to pale copper; its dark end is lifted so that even the unlit
+        // faces stand out on the black screen
+        {122, 50, 39},
+        {157, 66, 47},
+        {185, 82, 53},
+        {206, 98, 60},
+        {222, 115, 70},
+        {232, 133, 85},
+        {238, 152, 104},
+        {240, 170, 128},
+        {237, 189, 157},
+        // plate: shaded ivory
+        {176, 160, 132},
+        {224, 210, 182},
+        {250, 242, 222},
+        // frame: dark and lighter brown trim
+        {48, 22, 12},
+        {84, 40, 20},
         // ink
-        {38, 28, 34},
+        {28, 20, 18},
     }};
     return colours;
 }

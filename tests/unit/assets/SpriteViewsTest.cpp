@@ -1,6 +1,6 @@
-// The eleven views of the turning box: one palette, black around the box, the notice
-// panel only where the front face shows, and face widths that follow 22.5-degree steps
-// with the front face turning to the right.
+// The eleven views of the turning box: one warm palette that stands out on black, black
+// around the box, the notice panel only where the front face shows, and face widths that
+// follow 22.5-degree steps with the front face turning to the right.
 #include "BmpFile.h"
 #include "FaceSplit.h"
 #include "SpritePalette.h"
@@ -66,6 +66,24 @@ int shadeOf(std::uint8_t index) {
     return -100; // the band must show the body only; this wrecks any measurement if not
 }
 
+// WCAG's relative luminance and contrast ratio: what the eye makes of a colour against
+// another, here of the box's faces against the black screen.
+double linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(BmpColour c) {
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double contrast(double lighter, double darker) {
+    return (lighter + 0.05) / (darker + 0.05);
+}
+// Graphics need 3:1 against their background to be made out, text 4.5:1.
+constexpr double kFaceOnBlack = 3.0;
+constexpr double kInkOnPlate = 4.5;
+// Every plate shade, even on the darkest face, is light.
+constexpr double kLightPlate = 0.3;
+
 std::string caseName(const testing::TestParamInfo<ViewCase>& info) {
     std::string name = info.param.file;
     name = name.substr(std::string("ImageSkelbin").size());
@@ -84,6 +102,30 @@ TEST(SpriteSet, ElevenViewsShareOnePaletteWithBlackFirst) {
     EXPECT_EQ(first.palette[kBackground], (BmpColour{0, 0, 0}));
     for (const ViewCase& v : kViews) {
         EXPECT_EQ(readBmp(assetPath(v.file)).palette, first.palette) << v.file;
+    }
+}
+
+TEST(SpriteSet, WarmBodyDarkerTrimAndALightPanelWithDarkLines) {
+    const std::vector<BmpColour> palette = readBmp(assetPath(kViews[0].file)).palette;
+    ASSERT_EQ(palette.size(), 16u);
+    double previous = 0;
+    double darkestBody = 1;
+    for (int i = kBodyFirst; i < kBodyFirst + kBodyShades; ++i) {
+        const BmpColour c = palette[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(c.r > c.g && c.g > c.b) << "body shade " << i << " is not warm";
+        EXPECT_GT(luminance(c), previous) << "body ramp not dark to light at " << i;
+        previous = luminance(c);
+        darkestBody = std::min(darkestBody, luminance(c));
+    }
+    for (int i = kFrameFirst; i < kFrameFirst + kFrameShades; ++i) {
+        EXPECT_LT(luminance(palette[static_cast<std::size_t>(i)]), darkestBody)
+            << "frame shade " << i << " is not darker than the body";
+    }
+    const double ink = luminance(palette[kInk]);
+    for (int i = kPlateFirst; i < kPlateFirst + kPlateShades; ++i) {
+        const double plate = luminance(palette[static_cast<std::size_t>(i)]);
+        EXPECT_GE(plate, kLightPlate) << "plate shade " << i;
+        EXPECT_GE(contrast(plate, ink), kInkOnPlate) << "plate shade " << i;
     }
 }
 
@@ -219,6 +261,36 @@ TEST_P(SpriteView, FaceWidthsAndPanelFollowTheTurn) {
         break;
     case Panel::None:
         break;
+    }
+}
+
+TEST_P(SpriteView, EveryFaceStandsOutOnBlack) {
+    const FaceSplit split = splitFaces(view_, kBandTop, shadeOf);
+    // Each face's columns, a little away from its outline and from the edge between faces.
+    constexpr int kInset = 2;
+    std::vector<std::pair<int, int>> faces;
+    if (split.edge) {
+        faces = {{split.left + kInset, *split.edge - kInset},
+                 {*split.edge + kInset, split.right - kInset}};
+    } else {
+        faces = {{split.left + kInset, split.right - kInset}};
+    }
+    for (auto [from, to] : faces) {
+        ASSERT_LT(from, to);
+        double sum = 0;
+        int count = 0;
+        for (int y = kBandTop; y < view_.height; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (view_.at(x, y) == kBackground) {
+                    continue; // below the foot
+                }
+                sum += luminance(view_.colourAt(x, y));
+                ++count;
+            }
+        }
+        ASSERT_GT(count, 0);
+        EXPECT_GE(contrast(sum / count, 0.0), kFaceOnBlack)
+            << "face at columns " << from << ".." << to;
     }
 }
 
