@@ -1,10 +1,8 @@
 #pragma once
-// A fresh program in the saver mode, shown full screen under the offscreen platform: its own
-// settings directory, a fixed random seed, a recording sound output and a recording error
-// reporter. One session at a time (the program's state is program-wide).
+// A fresh program in the saver mode (see ProgramSession), shown full screen under the offscreen
+// platform and ready for ticks. One session at a time (the program's state is program-wide).
 
-#include "Application.h"
-#include "RecordingSound.h"
+#include "ProgramSession.h"
 
 #include <QString>
 
@@ -13,9 +11,6 @@
 class SaverSession {
 public:
     explicit SaverSession(int speed);
-    ~SaverSession();
-    SaverSession(const SaverSession&) = delete;
-    SaverSession& operator=(const SaverSession&) = delete;
 
     // Empty when the window is shown and ready for ticks; otherwise what went wrong.
     const std::string& Error() const { return error_; }
@@ -26,15 +21,11 @@ public:
     static void ProcessEvents();
 
     // The first failure a handler reported, empty if none.
-    const QString& FirstReport() const { return firstReport_; }
+    QString FirstReport() const;
 
 private:
-    bool WriteSettings(int speed);
     bool WaitUntilExposed();
 
-    std::string configDir_;
+    ProgramSession session_;
     std::string error_;
-    TApplication application_;
-    RecordingSoundOutput sound_;
-    QString firstReport_;
 };

@@ -6,14 +6,15 @@
 #include <QMessageBox>
 
 TApplication* Application = nullptr;
+THook<TApplication::MessageSink> TApplication::MessageBoxHook;
 
 void TApplication::HandleException(const std::exception& e) {
     MessageBox(TMessageIcon::Stop, QString::fromLocal8Bit(e.what()) + QStringLiteral("."));
 }
 
 void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
-    if (sink_) {
-        sink_(icon, Title, text);
+    if (const MessageSink& sink = MessageBoxHook.Get()) {
+        sink(icon, Title, text);
         return;
     }
     QMessageBox box(icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: its title, the one error reporter, the main form and the message loop.
 
+#include "Hook.h"
+
 #include <QString>
 
 #include <exception>
@@ -12,9 +14,10 @@ class TForm;
 class TApplication {
 public:
     enum class TMessageIcon { Stop, Warning };
-    // Receives what a message box would show, instead of showing it; tests install one.
+    // Receives what a message box would show, instead of showing it.
     using MessageSink =
         std::function<void(TMessageIcon icon, const QString& caption, const QString& text)>;
+    static THook<MessageSink> MessageBoxHook;
 
     QString Title;
 
@@ -26,8 +29,6 @@ public:
 
     // A modal box with the title as caption and an OK button.
     void MessageBox(TMessageIcon icon, const QString& text);
-
-    void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
 
     // Creates the main form: the reference is set before the creation handler runs,
     // because that handler already reaches the form through it.
@@ -47,7 +48,6 @@ public:
     TForm* MainForm = nullptr;
 
 private:
-    MessageSink sink_;
     bool terminated_ = false; // asked to end before the loop ran, e.g. from a message box
 };
 

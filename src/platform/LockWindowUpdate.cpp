@@ -6,7 +6,6 @@
 namespace {
 
 QPointer<QWidget> lockedWindow;
-LockWindowUpdateFunction replacement = nullptr;
 
 bool RealLockWindowUpdate(THandle handle) {
     if (handle.IsNull()) {
@@ -26,10 +25,9 @@ bool RealLockWindowUpdate(THandle handle) {
 
 } // namespace
 
-bool LockWindowUpdate(THandle handle) {
-    return replacement ? replacement(handle) : RealLockWindowUpdate(handle);
-}
+THook<LockWindowUpdateFunction> LockWindowUpdateHook;
 
-void SetLockWindowUpdateFunction(LockWindowUpdateFunction function) {
-    replacement = function;
+bool LockWindowUpdate(THandle handle) {
+    const LockWindowUpdateFunction replacement = LockWindowUpdateHook.Get();
+    return replacement ? replacement(handle) : RealLockWindowUpdate(handle);
 }

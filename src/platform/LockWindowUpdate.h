@@ -4,10 +4,11 @@
 // releases the lock this program holds.
 
 #include "Handles.h"
+#include "Hook.h"
 
 // Returns true when the lock was taken (or, for a null handle, released).
 bool LockWindowUpdate(THandle handle);
 
-// Replaces how requests are answered; nullptr restores the real behaviour. For tests.
+// A function here answers the requests instead.
 using LockWindowUpdateFunction = bool (*)(THandle handle);
-void SetLockWindowUpdateFunction(LockWindowUpdateFunction function);
+extern THook<LockWindowUpdateFunction> LockWindowUpdateHook;

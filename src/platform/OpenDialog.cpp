@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QStyle>
 
-namespace {
+THook<TOpenDialog::Runner> TOpenDialog::RunnerHook;
 
-TOpenDialog::Runner runner;
+namespace {
 
 // Qt's dialog names its file-name box; the history drops down from it.
 void OfferHistory(QFileDialog& dialog, const QStringList& history) {
@@ -61,10 +61,6 @@ QStringList NameFiltersFrom(const QString& filter) {
 
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
-void TOpenDialog::SetRunner(Runner r) {
-    runner = std::move(r);
-}
-
 bool TOpenDialog::Execute() {
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -77,6 +73,7 @@ bool TOpenDialog::Execute() {
     dialog.selectFile(FileName);
     OfferHistory(dialog, HistoryList);
 
+    const Runner& runner = RunnerHook.Get();
     const int result = runner ? runner(dialog) : dialog.exec();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -3,6 +3,8 @@
 // it), with the file and its path required to exist. FileName changes only when the user
 // confirms a file.
 
+#include "Hook.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,9 +30,9 @@ public:
     // Runs the dialog modally; true when the user confirmed a file.
     bool Execute();
 
-    // Runs the prepared dialog in place of the user, returning its result code. For tests.
+    // Runs the prepared dialog in place of the user, returning its result code.
     using Runner = std::function<int(QFileDialog& dialog)>;
-    static void SetRunner(Runner runner);
+    static THook<Runner> RunnerHook;
 
 private:
     QWidget* owner_;

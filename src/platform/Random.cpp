@@ -6,8 +6,6 @@ namespace {
 
 // splitmix64: small, fast, and every seed gives a good sequence.
 uint64_t state = 0;
-bool seedFixed = false;
-uint64_t fixedSeed = 0;
 
 uint64_t Next() {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -18,9 +16,11 @@ uint64_t Next() {
 
 } // namespace
 
+THook<std::optional<uint64_t>> RandomizeSeedHook;
+
 void Randomize() {
-    if (seedFixed) {
-        RandSeed(fixedSeed);
+    if (const std::optional<uint64_t>& seed = RandomizeSeedHook.Get()) {
+        RandSeed(*seed);
         return;
     }
     RandSeed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -28,15 +28,6 @@ void Randomize() {
 
 void RandSeed(uint64_t seed) {
     state = seed;
-}
-
-void FixRandomizeSeed(uint64_t seed) {
-    seedFixed = true;
-    fixedSeed = seed;
-}
-
-void UnfixRandomizeSeed() {
-    seedFixed = false;
 }
 
 uint16_t Random(uint16_t n) {

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kEndPollInterval{10};
 
-SoundOutput* installedOutput = nullptr;
-
 SdlSoundOutput& RealOutput() {
     // Built on first use and closed at exit; it touches SDL only when a sound is played.
     static SdlSoundOutput output;
@@ -22,13 +20,11 @@ bool sndPlaySound(const char* file, unsigned flags) {
     return CurrentSoundOutput().Play(file, flags);
 }
 
-void SetSoundOutput(SoundOutput* output) {
-    installedOutput = output;
-}
+THook<SoundOutput*> SoundOutputHook;
 
 SoundOutput& CurrentSoundOutput() {
-    if (installedOutput != nullptr)
-        return *installedOutput;
+    if (SoundOutput* replacement = SoundOutputHook.Get())
+        return *replacement;
     return RealOutput();
 }
 

@@ -3,6 +3,8 @@
 // Every call goes to the current SoundOutput, which is the real one (SDL) unless a test has
 // installed its own. Call from the GUI thread only.
 
+#include "Hook.h"
+
 #include <chrono>
 #include <functional>
 
@@ -26,8 +28,8 @@ public:
 
 bool sndPlaySound(const char* file, unsigned flags);
 
-// nullptr restores the real output. The caller keeps ownership.
-void SetSoundOutput(SoundOutput* output);
+// An output here takes every call instead of the real one; its owner keeps it alive meanwhile.
+extern THook<SoundOutput*> SoundOutputHook;
 SoundOutput& CurrentSoundOutput();
 
 // A synchronous sound stops early, and sndPlaySound returns, once `interrupted` says so (for

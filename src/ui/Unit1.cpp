@@ -26,21 +26,6 @@
 
 TFormMain* FormMain = nullptr;
 
-namespace Unit1 {
-
-void ResetProgramState() {
-    Speed = 0;
-    StartSound = BounceSound = EndSound = false;
-    StartSoundFile[0] = BounceSoundFile[0] = EndSoundFile[0] = '\0';
-    StartSoundFileKnown = BounceSoundFileKnown = EndSoundFileKnown = false;
-    FrameStep = 0;
-    VelocityY = VelocityX = 0;
-    FirstMouseMove = false;
-    LastMouseX = LastMouseY = 0;
-}
-
-} // namespace Unit1
-
 using namespace Unit1;
 
 namespace {
@@ -265,6 +250,8 @@ void TFormMain::Timer1Timer() {
     if (!Timer1->Enabled())
         return; // a tick queued before the timer was stopped
     Timer1->SetEnabled(false);
+    // A canvas handle is not a window, so the lock is always refused: the tick's work runs
+    // only in that refusal's branch, and the release after it finds nothing locked.
     if (!LockWindowUpdate(FormMain->CanvasHandle())) {
         const TCycleStep step = CycleStepFor(FrameStep);
         if (step.hideAll) {

@@ -19,32 +19,58 @@ using TSoundFileBuffer = settings::SoundFileBuffer;
 
 namespace Unit1 {
 
-// Settings.
-inline int16_t Speed = 0;
-inline bool StartSound = false;
-inline bool BounceSound = false;
-inline bool EndSound = false;
-inline TSoundFileBuffer StartSoundFile = {};
-inline TSoundFileBuffer BounceSoundFile = {};
-inline TSoundFileBuffer EndSoundFile = {};
-// Whether each buffer holds a name that was read from the settings or chosen; one that
-// holds neither (start-up stopped before the reads) is not written back over the stored one.
-inline bool StartSoundFileKnown = false;
-inline bool BounceSoundFileKnown = false;
-inline bool EndSoundFileKnown = false;
+// All the program-wide state, each value as it is at program start. A new variable goes here
+// (with a name below), so that resetting the state cannot miss it.
+struct TProgramState {
+    // Settings.
+    int16_t Speed = 0;
+    bool StartSound = false;
+    bool BounceSound = false;
+    bool EndSound = false;
+    TSoundFileBuffer StartSoundFile = {};
+    TSoundFileBuffer BounceSoundFile = {};
+    TSoundFileBuffer EndSoundFile = {};
+    // Whether each buffer holds a name that was read from the settings or chosen; one that
+    // holds neither (start-up stopped before the reads) is not written back over the stored one.
+    bool StartSoundFileKnown = false;
+    bool BounceSoundFileKnown = false;
+    bool EndSoundFileKnown = false;
 
-// Sprite.
-inline uint16_t FrameStep = 0;
-inline int32_t VelocityY = 0;
-inline int32_t VelocityX = 0;
+    // Sprite.
+    uint16_t FrameStep = 0;
+    int32_t VelocityY = 0;
+    int32_t VelocityX = 0;
 
-// Mouse tracking.
-inline bool FirstMouseMove = false;
-inline int16_t LastMouseX = 0;
-inline int16_t LastMouseY = 0;
+    // Mouse tracking.
+    bool FirstMouseMove = false;
+    int16_t LastMouseX = 0;
+    int16_t LastMouseY = 0;
+};
+
+inline TProgramState ProgramState;
+
+// The names the code uses for the state.
+inline int16_t& Speed = ProgramState.Speed;
+inline bool& StartSound = ProgramState.StartSound;
+inline bool& BounceSound = ProgramState.BounceSound;
+inline bool& EndSound = ProgramState.EndSound;
+inline TSoundFileBuffer& StartSoundFile = ProgramState.StartSoundFile;
+inline TSoundFileBuffer& BounceSoundFile = ProgramState.BounceSoundFile;
+inline TSoundFileBuffer& EndSoundFile = ProgramState.EndSoundFile;
+inline bool& StartSoundFileKnown = ProgramState.StartSoundFileKnown;
+inline bool& BounceSoundFileKnown = ProgramState.BounceSoundFileKnown;
+inline bool& EndSoundFileKnown = ProgramState.EndSoundFileKnown;
+inline uint16_t& FrameStep = ProgramState.FrameStep;
+inline int32_t& VelocityY = ProgramState.VelocityY;
+inline int32_t& VelocityX = ProgramState.VelocityX;
+inline bool& FirstMouseMove = ProgramState.FirstMouseMove;
+inline int16_t& LastMouseX = ProgramState.LastMouseX;
+inline int16_t& LastMouseY = ProgramState.LastMouseY;
 
 // Everything back to its state at program start.
-void ResetProgramState();
+inline void ResetProgramState() {
+    ProgramState = TProgramState{};
+}
 
 } // namespace Unit1
 

@@ -35,10 +35,6 @@ protected:
         soundDir_ = configDir_ + "/sounds";
         std::filesystem::create_directories(soundDir_);
     }
-    void TearDown() override {
-        TOpenDialog::SetRunner(nullptr);
-        FormFixture::TearDown();
-    }
 
     std::string MakeWave(const std::string& name) {
         const std::string path = soundDir_ + "/" + name;
@@ -48,7 +44,7 @@ protected:
 
     // The next chooser confirms `answer`, or is cancelled when it is empty.
     void Answer(std::optional<std::string> answer) {
-        TOpenDialog::SetRunner([this, answer](QFileDialog& dialog) {
+        runner_.emplace(TOpenDialog::RunnerHook, [this, answer](QFileDialog& dialog) {
             ChooserSeen s;
             s.fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
             s.directory = dialog.directory().absolutePath();
@@ -68,6 +64,7 @@ protected:
 
     std::string soundDir_;
     std::vector<ChooserSeen> seen_;
+    std::optional<THook<TOpenDialog::Runner>::Replacement> runner_;
 };
 
 // The process's working directory changed for as long as this lives.
@@ -86,7 +83,7 @@ private:
 };
 
 TEST_F(DialogTest, AConfirmedFileReplacesTheBufferAndIsPreviewedIfTheCueIsOn) {
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", "Bounce Sound=yes"});
+    WriteSettings({SectionLine(), "Bounce Sound=yes"});
     Start({"/c"});
     const std::string chosen = MakeWave("boing.wav");
     Answer(chosen);
@@ -198,7 +195,7 @@ TEST_F(DialogTest, ANameLongerThanTheChooserHoldsIsRefusedNotCut) {
     std::filesystem::create_directories(deep);
     const std::string chosen = deep + "/long.wav";
     std::ofstream(chosen) << "RIFF";
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", "Start Sound=yes"});
+    WriteSettings({SectionLine(), "Start Sound=yes"});
     Start({"/c"});
     Answer(chosen);
     FormMain->BitBtn_StartFile->click();
@@ -210,8 +207,8 @@ TEST_F(DialogTest, ANameLongerThanTheChooserHoldsIsRefusedNotCut) {
 }
 
 TEST_F(DialogTest, SaveAndCloseWritesWhatTheDialogShows) {
-    WriteSettings({"; kept as it is", "[Other]", "x=1", "", "[VANTU SKELBIN SCREEN SAVER]",
-                   "Speed=100", "End Sound=yes", "Start Sound File=/s/start.wav"});
+    WriteSettings({"; kept as it is", "[Other]", "x=1", "", SectionLine(), "Speed=100",
+                   "End Sound=yes", "Start Sound File=/s/start.wav"});
     Start({"/c"});
     FormMain->ScrollBarSpeed->SetPosition(13); // a thumb dragged to an odd place
     FormMain->CheckBoxBounceSound->SetChecked(true);
@@ -220,10 +217,11 @@ TEST_F(DialogTest, SaveAndCloseWritesWhatTheDialogShows) {
     FormMain->BitBtn_EndFile->click();
     FormMain->ButtonCloseClick();
     EXPECT_FALSE(FormMain->isVisible());
-    EXPECT_EQ(ReadSettings(), "; kept as it is\n[Other]\nx=1\n\n[VANTU SKELBIN SCREEN SAVER]\n"
-                              "Speed=13\nEnd Sound=yes\nStart Sound File=/s/start.wav\n"
-                              "Start Sound=no\nBounce Sound=yes\nBounce Sound File=vorbel.wav\n"
-                              "End Sound File=" +
+    EXPECT_EQ(ReadSettings(), "; kept as it is\n[Other]\nx=1\n\n" + SectionLine() +
+                                  "\n"
+                                  "Speed=13\nEnd Sound=yes\nStart Sound File=/s/start.wav\n"
+                                  "Start Sound=no\nBounce Sound=yes\nBounce Sound File=vorbel.wav\n"
+                                  "End Sound File=" +
                                   chosen + "\n");
     // The end cue plays when the dialog closes.
     ASSERT_FALSE(sound_.Calls().empty());
@@ -233,9 +231,10 @@ TEST_F(DialogTest, SaveAndCloseWritesWhatTheDialogShows) {
 TEST_F(DialogTest, SaveWithoutChangesWritesTheDefaultsThatWereRead) {
     Start({"/c"});
     FormMain->ButtonCloseClick();
-    EXPECT_EQ(ReadSettings(), "[VANTU SKELBIN SCREEN SAVER]\nspeed=6\nStart Sound=no\n"
-                              "Bounce Sound=no\nEnd Sound=no\nStart Sound File=vorbel.wav\n"
-                              "Bounce Sound File=vorbel.wav\nEnd Sound File=vorbel.wav\n");
+    EXPECT_EQ(ReadSettings(), SectionLine() +
+                                  "\nspeed=6\nStart Sound=no\n"
+                                  "Bounce Sound=no\nEnd Sound=no\nStart Sound File=vorbel.wav\n"
+                                  "Bounce Sound File=vorbel.wav\nEnd Sound File=vorbel.wav\n");
     EXPECT_TRUE(sound_.Calls().empty());
 }
 

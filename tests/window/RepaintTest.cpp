@@ -35,7 +35,7 @@ private:
 class RepaintTest : public FormFixture {};
 
 TEST_F(RepaintTest, ATickRepaintsTheOldAndTheNewPlaceOfTheSpriteOnly) {
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", "Speed=50"});
+    WriteSettings({SectionLine(), "Speed=50"});
     Start({"/s"});
     Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMain));

@@ -18,7 +18,7 @@ using namespace Unit1;
 
 namespace {
 
-const std::vector<std::string> kStoredLines = {"; mine", "[VANTU SKELBIN SCREEN SAVER]", "Speed=20",
+const std::vector<std::string> kStoredLines = {"; mine", ProgramSession::SectionLine(), "Speed=20",
                                                "End Sound=yes"};
 
 class SaveFailureTest : public FormFixture {
@@ -33,7 +33,7 @@ protected:
         FormFixture::TearDown();
     }
 
-    // The settings directory from now on: the file the program writes is `dir`/ZELBRANT.INI.
+    // The settings directory from now on: the program writes `dir`/ZELBRANT.INI.
     void UseSettingsDirectory(const std::string& dir) {
         settingsDir_ = dir;
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);

@@ -16,7 +16,7 @@ namespace {
 class SaverTest : public FormFixture {
 protected:
     void StartSaver(const std::vector<std::string>& settings = {}) {
-        std::vector<std::string> lines{"[VANTU SKELBIN SCREEN SAVER]", "Speed=20"};
+        std::vector<std::string> lines{SectionLine(), "Speed=20"};
         lines.insert(lines.end(), settings.begin(), settings.end());
         WriteSettings(lines);
         Start({"/s"});
@@ -121,8 +121,7 @@ TEST_F(SaverTest, KeysOtherThanAPlainTabEndIt) {
         QApplication::sendEvent(FormMain, &press);
         EXPECT_EQ(!FormMain->isVisible(), c.ends) << "key " << c.key;
         EXPECT_EQ(EndCues(), c.ends ? 1u : 0u) << "key " << c.key;
-        TearDown();
-        SetUp();
+        Restart();
     }
 }
 
@@ -141,8 +140,7 @@ TEST_F(SaverTest, AnyButtonOnTheBackgroundEndsItButNotOnTheSprite) {
         QTest::mouseClick(FormMain, button, {}, background);
         EXPECT_FALSE(FormMain->isVisible()) << "button " << button;
         EXPECT_EQ(EndCues(), 1u);
-        TearDown();
-        SetUp();
+        Restart();
     }
 }
 
@@ -207,8 +205,7 @@ TEST_F(DialogInputTest, InTheDialogInputDoesNotClose) {
         FormMain->FormMouseMove({}, 50, 50);
         EXPECT_TRUE(FormMain->isVisible()) << argument;
         EXPECT_TRUE(sound_.Calls().empty());
-        TearDown();
-        SetUp();
+        Restart();
     }
 }
 

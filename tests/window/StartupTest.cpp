@@ -37,7 +37,7 @@ void PrintTo(const SpeedCase& c, std::ostream* os) {
 class StoredSpeed : public FormFixture, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(StoredSpeed, IsMadeEvenAndTheScrollBarClampsItsOwnView) {
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", std::string("Speed=") + GetParam().stored});
+    WriteSettings({SectionLine(), std::string("Speed=") + GetParam().stored});
     Start({"/c"});
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(Speed, GetParam().speed);
@@ -63,8 +63,8 @@ void PrintTo(const BadSpeedCase& c, std::ostream* os) {
 class UnusableSpeed : public FormFixture, public ::testing::WithParamInterface<BadSpeedCase> {};
 
 TEST_P(UnusableSpeed, IsReportedAndTheWindowOpensAsThePlainDialog) {
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", std::string("Speed=") + GetParam().stored,
-                   "Start Sound=yes", "Start Sound File=/sounds/start.wav"});
+    WriteSettings({SectionLine(), std::string("Speed=") + GetParam().stored, "Start Sound=yes",
+                   "Start Sound File=/sounds/start.wav"});
     Start({"/s"});
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].icon, TApplication::TMessageIcon::Stop);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Values, UnusableSpeed,
                                            BadSpeedCase{"32767", "Integer overflow."}));
 
 TEST_F(StartupTest, SaveAfterTheRangeErrorKeepsTheStoredSoundFiles) {
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", "Speed=40000", "End Sound=yes",
+    WriteSettings({SectionLine(), "Speed=40000", "End Sound=yes",
                    "Start Sound File=/sounds/start.wav", "Bounce Sound File=/sounds/bounce.wav",
                    "End Sound File=/sounds/end.wav"});
     Start({"/c"});
@@ -121,7 +121,7 @@ TEST_F(StartupTest, FlagsSetTheCheckBoxesWhoseHandlersKeepFollowingThem) {
 
 TEST_F(StartupTest, LongSoundFileNamesAreCutTo127Characters) {
     const std::string longName = "/" + std::string(199, 'x');
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", "Bounce Sound File=" + longName});
+    WriteSettings({SectionLine(), "Bounce Sound File=" + longName});
     Start();
     EXPECT_EQ(std::strlen(BounceSoundFile), 127u);
     EXPECT_EQ(std::string(BounceSoundFile), longName.substr(0, 127));

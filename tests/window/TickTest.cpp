@@ -15,11 +15,6 @@ namespace {
 
 class TickTest : public FormFixture {
 protected:
-    void TearDown() override {
-        SetLockWindowUpdateFunction(nullptr);
-        FormFixture::TearDown();
-    }
-
     // Ticks the way the timer does: through its handler, under the error reporter.
     void Tick() { Application->Guard(FormMain->Timer1->OnTimer); }
 
@@ -103,7 +98,7 @@ TEST_F(TickTest, IfTheLockWereGrantedTheTickWouldOnlyRestartTheTimer) {
     VelocityY = 2;
     VelocityX = 3;
     PlaceSprite(10, 10);
-    SetLockWindowUpdateFunction([](THandle) { return true; });
+    const auto granted = LockWindowUpdateHook.Replace([](THandle) { return true; });
     Tick();
     EXPECT_EQ(FrameStep, 3) << "cycle not advanced";
     ExpectAllAt(10, 10);
@@ -123,8 +118,7 @@ TEST_F(TickTest, TheSpriteMovesByItsVelocityAndAllPicturesFollow) {
 }
 
 TEST_F(TickTest, ABounceOnBothAxesPlaysTheBounceCueOnce) {
-    WriteSettings({"[VANTU SKELBIN SCREEN SAVER]", "Bounce Sound=yes",
-                   "Bounce Sound File=bounce.wav", "Speed=50"});
+    WriteSettings({SectionLine(), "Bounce Sound=yes", "Bounce Sound File=bounce.wav", "Speed=50"});
     Start();
     FrameStep = 1;
     const int limitY = FormMain->Height() - 269;

@@ -91,7 +91,7 @@ std::string MakeLinkLoop(const std::string& dir) {
 }
 std::string MakeFileAsDirectory(const std::string& dir) {
     WriteBytes(dir + "/f", kHeader + "Speed=9\n");
-    return dir + "/f/ZELBRANT.INI";
+    return dir + "/f/" + settings::kFileName;
 }
 
 enum class OnWrite {

@@ -2,6 +2,8 @@
 
 #include "SettingsPath.h"
 
+#include "Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+const std::string kFile = settings::kFileName;
 
 // Puts one environment variable back as it was after the test.
 class SavedVariable {
@@ -42,21 +46,21 @@ protected:
 TEST_F(SettingsPathTest, AbsoluteConfigHomeWins) {
     setenv("HOME", "/home/h", 1);
     setenv("XDG_CONFIG_HOME", "/cfg/dir", 1);
-    EXPECT_EQ(SettingsFilePath(), "/cfg/dir/ZELBRANT.INI");
+    EXPECT_EQ(SettingsFilePath(), "/cfg/dir/" + kFile);
     setenv("XDG_CONFIG_HOME", "/cfg/dir//", 1);
-    EXPECT_EQ(SettingsFilePath(), "/cfg/dir/ZELBRANT.INI");
+    EXPECT_EQ(SettingsFilePath(), "/cfg/dir/" + kFile);
 }
 
 TEST_F(SettingsPathTest, RelativeOrEmptyConfigHomeFallsBackToHome) {
     setenv("HOME", "/home/h", 1);
     for (const char* ignored : {"relative/cfg", "", "~/cfg"}) {
         setenv("XDG_CONFIG_HOME", ignored, 1);
-        EXPECT_EQ(SettingsFilePath(), "/home/h/.config/ZELBRANT.INI") << '"' << ignored << '"';
+        EXPECT_EQ(SettingsFilePath(), "/home/h/.config/" + kFile) << '"' << ignored << '"';
     }
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFilePath(), "/home/h/.config/ZELBRANT.INI");
+    EXPECT_EQ(SettingsFilePath(), "/home/h/.config/" + kFile);
     setenv("HOME", "/", 1);
-    EXPECT_EQ(SettingsFilePath(), "/.config/ZELBRANT.INI");
+    EXPECT_EQ(SettingsFilePath(), "/.config/" + kFile);
 }
 
 TEST_F(SettingsPathTest, WithoutHomeThePasswordEntryIsUsed) {
@@ -64,8 +68,7 @@ TEST_F(SettingsPathTest, WithoutHomeThePasswordEntryIsUsed) {
     if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] == '\0')
         GTEST_SKIP() << "this user has no password entry with a home";
     const std::string expected =
-        std::string(entry->pw_dir == std::string("/") ? "" : entry->pw_dir) +
-        "/.config/ZELBRANT.INI";
+        std::string(entry->pw_dir == std::string("/") ? "" : entry->pw_dir) + "/.config/" + kFile;
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("HOME");
     EXPECT_EQ(SettingsFilePath(), expected);

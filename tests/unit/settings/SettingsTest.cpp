@@ -10,6 +10,10 @@ namespace {
 
 using namespace settings;
 
+std::string SectionLine() {
+    return std::string("[") + kSection + "]";
+}
+
 struct YesNoCase {
     const char* text;
     bool flag;
@@ -36,7 +40,7 @@ TEST(YesNoTextTest, WritesYesOrNo) {
 
 class SettingsFileTest : public TempDirTest {
 protected:
-    std::string File() const { return Path("ZELBRANT.INI"); }
+    std::string File() const { return Path(kFileName); }
     void WriteSection(const std::string& lines) {
         WriteBytes(File(), std::string("[") + kSection + "]\n" + lines);
     }
@@ -103,14 +107,14 @@ TEST_F(SettingsFileTest, SavedSectionHoldsAllSevenKeys) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(WriteSoundFile(File(), fileKeys[i], names[i]));
 
-    EXPECT_EQ(ReadBytes(File()), "[VANTU SKELBIN SCREEN SAVER]\n"
-                                 "speed=8\n"
-                                 "Start Sound=no\n"
-                                 "Bounce Sound=no\n"
-                                 "End Sound=no\n"
-                                 "Start Sound File=vorbel.wav\n"
-                                 "Bounce Sound File=vorbel.wav\n"
-                                 "End Sound File=vorbel.wav\n");
+    EXPECT_EQ(ReadBytes(File()), SectionLine() + "\n"
+                                                 "speed=8\n"
+                                                 "Start Sound=no\n"
+                                                 "Bounce Sound=no\n"
+                                                 "End Sound=no\n"
+                                                 "Start Sound File=vorbel.wav\n"
+                                                 "Bounce Sound File=vorbel.wav\n"
+                                                 "End Sound File=vorbel.wav\n");
 }
 
 TEST_F(SettingsFileTest, WrittenSettingsReadBack) {
@@ -135,15 +139,15 @@ TEST_F(SettingsFileTest, WrittenSettingsReadBack) {
     ReadSoundFile(File(), kEndSoundFileKey, name);
     EXPECT_STREQ(name, "");
     // The other section and the comment are untouched; new lines follow the file's CRLF.
-    EXPECT_EQ(ReadBytes(File()), "; kept\r\n[Other]\r\nspeed=3\r\n\r\n"
-                                 "[VANTU SKELBIN SCREEN SAVER]\r\n"
-                                 "speed=50\r\n"
-                                 "Start Sound=yes\r\n"
-                                 "Bounce Sound=no\r\n"
-                                 "End Sound=yes\r\n"
-                                 "Start Sound File=/a/start.wav\r\n"
-                                 "Bounce Sound File=C:\\WINDOWS\\DING.WAV\r\n"
-                                 "End Sound File=\r\n");
+    EXPECT_EQ(ReadBytes(File()), "; kept\r\n[Other]\r\nspeed=3\r\n\r\n" + SectionLine() +
+                                     "\r\n"
+                                     "speed=50\r\n"
+                                     "Start Sound=yes\r\n"
+                                     "Bounce Sound=no\r\n"
+                                     "End Sound=yes\r\n"
+                                     "Start Sound File=/a/start.wav\r\n"
+                                     "Bounce Sound File=C:\\WINDOWS\\DING.WAV\r\n"
+                                     "End Sound File=\r\n");
     EXPECT_EQ(GetPrivateProfileInt("Other", "speed", 0, File()), 3);
 }
 

@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
 class CuesTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetSoundOutput(&recorder_); }
-    void TearDown() override { SetSoundOutput(nullptr); }
-
     RecordingSoundOutput recorder_;
+    std::optional<THook<SoundOutput*>::Replacement> output_{std::in_place, SoundOutputHook,
+                                                            &recorder_};
 };
 
 TEST_F(CuesTest, OnlyACueThatIsOnPlaysAndAlwaysInTheBackground) {
@@ -46,9 +46,9 @@ TEST_F(CuesTest, SoundFunctionPassesFlagsAndResultThrough) {
     EXPECT_EQ(recorder_.Calls()[1].flags, SND_ASYNC);
 }
 
-TEST_F(CuesTest, ResettingTheOutputRestoresTheRealOne) {
+TEST_F(CuesTest, TheRealOutputIsBackWhenTheReplacementEnds) {
     EXPECT_EQ(&CurrentSoundOutput(), &recorder_);
-    SetSoundOutput(nullptr);
+    output_.reset();
     EXPECT_NE(dynamic_cast<SdlSoundOutput*>(&CurrentSoundOutput()), nullptr);
     sndPlaySound("never-recorded.wav", SND_ASYNC);
     EXPECT_TRUE(recorder_.Calls().empty());

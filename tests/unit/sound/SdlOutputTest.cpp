@@ -220,10 +220,11 @@ TEST_F(DiskOutputTest, StopSilencesAndWaitForSoundEndLetsASoundFinish) {
     const std::vector<int16_t> signal = MarkerSignal(kShortFrames, 6);
     const std::string file = PutWave("cue.wav", WaveS16(kDeviceRate, 1, signal));
 
-    SetSoundOutput(&output_);
-    ASSERT_TRUE(sndPlaySound(file.c_str(), SND_ASYNC));
-    WaitForSoundEnd(kPatience);
-    SetSoundOutput(nullptr);
+    {
+        const auto replaced = SoundOutputHook.Replace(&output_);
+        ASSERT_TRUE(sndPlaySound(file.c_str(), SND_ASYNC));
+        WaitForSoundEnd(kPatience);
+    }
     EXPECT_FALSE(output_.IsPlaying());
     const std::vector<Frame> frames = DeviceFrames();
     const size_t start = FirstSoundFrame(frames);
