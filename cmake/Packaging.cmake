@@ -91,10 +91,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock | swayidle")
 
-# lintian's overrides, with the reasons, for findings that are not ours to mend.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/DebOnlyFiles.cmake
-               ${PROJECT_BINARY_DIR}/packaging/DebOnlyFiles.cmake @ONLY)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/DebOnlyFiles.cmake)
+# In cpack: a check that the dependencies can be found, and lintian's overrides (with the
+# reasons) for findings that are not ours to mend.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/DebPackageStage.cmake
+               ${PROJECT_BINARY_DIR}/packaging/DebPackageStage.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/DebPackageStage.cmake)
 
 include(CPack)
 
