@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every check, in stages: the unit, window and
-# end-to-end tests, then the settings reader's fuzzer for a short while.
+# end-to-end tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# settings reader's fuzzer for a short while.
 #
 # Each stage's whole output goes to build/test-logs/STAGE.log; the console gets one result line
 # per stage (and why tests were skipped), the output of a stage that failed, and a last line
@@ -93,6 +94,7 @@ mkdir -p "$logs"
 stage --needed set-up set_up
 stage --needed build build
 stage tests tests
+stage sanitizers "$VANTUSAV_ROOT/scripts/sanitize.sh"
 stage fuzzing fuzzing
 
 verdict=PASSED

@@ -17,7 +17,7 @@ bool IsPlayableSpec(const SDL_AudioSpec& spec) {
 
 } // namespace
 
-std::optional<DecodedWave> DecodedWave::FromBytes(const std::vector<unsigned char>& bytes) {
+std::optional<DecodedWave> DecodedWave::FromBytes(std::span<const unsigned char> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
         return std::nullopt;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

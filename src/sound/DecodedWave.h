@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 // Rates real audio uses; SDL's converter miscomputes its buffers far outside them (from about
 // 4 MHz) and turns a very low rate into hours of output per sample.
@@ -19,7 +19,7 @@ class DecodedWave {
 public:
     // Nothing for data that is not a wave SDL can decode, or whose rate or channel count is
     // outside the limits above. Needs no initialised SDL subsystem.
-    static std::optional<DecodedWave> FromBytes(const std::vector<unsigned char>& bytes);
+    static std::optional<DecodedWave> FromBytes(std::span<const unsigned char> bytes);
 
     const SDL_AudioSpec& Spec() const { return spec_; }
     const Uint8* Samples() const { return samples_.get(); }

@@ -5,7 +5,6 @@
 #include "QuietStderr.h"
 #include "SoundFileLookup.h"
 #include "SoundFileRead.h"
-#include "SoundFunction.h"
 
 #include <chrono>
 #include <cstring>
@@ -49,10 +48,11 @@ bool SdlSoundOutput::Play(const char* file, unsigned flags) {
         return false;
     if (file == nullptr)
         return false;
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     if (!ReadSoundFileBytes(ResolveSoundFile(file), bytes))
         return false;
-    std::optional<DecodedWave> wave = DecodedWave::FromBytes(bytes);
+    std::optional<DecodedWave> wave = DecodedWave::FromBytes(
+        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
     bytes = {}; // the decoded samples are all that is needed now
     if (!wave)
         return false;
@@ -176,7 +176,7 @@ bool SdlSoundOutput::WaitUntilHeard(std::chrono::steady_clock::time_point holdUn
                 break;
             periods = periods_;
         }
-        if (SyncInterrupted()) {
+        if (syncInterrupted_ && syncInterrupted_()) {
             Stop();
             return false;
         }

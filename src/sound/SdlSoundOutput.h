@@ -3,12 +3,13 @@
 // the first file worth playing; then one device is opened and kept open until Shutdown. SDL
 // calls the fill routine on its own thread; everything else runs on the GUI thread.
 
-#include "SoundFunction.h"
+#include "SoundOutput.h"
 #include "SoundStream.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,10 @@ public:
     bool IsPlaying() override;
     void Stop() override;
 
+    // A synchronous sound stops early, and Play returns false, once `interrupted` says so.
+    void SetSyncInterruption(std::function<bool()> interrupted) {
+        syncInterrupted_ = std::move(interrupted);
+    }
     // Closes the device and SDL's audio subsystem; forgets an earlier failure to open them.
     void Shutdown();
     // The format the open device works in, nothing while no device is open.
@@ -50,6 +55,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec deviceSpec_{};
     bool deviceFailed_ = false;
+    std::function<bool()> syncInterrupted_;
 
     // Shared with SDL's thread, under the device lock:
     std::unique_ptr<SoundStream> sound_;

@@ -3,6 +3,7 @@
 #include "SdlSoundOutput.h"
 
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -28,16 +29,8 @@ SoundOutput& CurrentSoundOutput() {
     return RealOutput();
 }
 
-namespace {
-std::function<bool()> syncInterruption;
-}
-
 void SetSyncInterruption(std::function<bool()> interrupted) {
-    syncInterruption = std::move(interrupted);
-}
-
-bool SyncInterrupted() {
-    return syncInterruption && syncInterruption();
+    RealOutput().SetSyncInterruption(std::move(interrupted));
 }
 
 void WaitForSoundEnd(std::chrono::milliseconds limit) {

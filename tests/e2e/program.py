@@ -69,6 +69,10 @@ class Program:
         else:
             env["SDL_AUDIODRIVER"] = "disk"
             env["SDL_DISKAUDIOFILE"] = audio_file
+        # A sanitizer build's settings, so that its reports land where the test run looks.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         env.update(extra_env or {})
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             # The home as working directory, so that a bare sound file name is not found there.

@@ -3,7 +3,7 @@
 // cues were played, with which flags, in which order and at which moment (an on-play callback
 // can look at the program's state while the call is made).
 
-#include "SoundFunction.h"
+#include "SoundOutput.h"
 
 #include <functional>
 #include <string>

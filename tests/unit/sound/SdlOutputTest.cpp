@@ -3,6 +3,7 @@
 // and a new sound cuts off the one playing.
 
 #include "DiskOutputFixture.h"
+#include "SoundFunction.h"
 
 #include <chrono>
 #include <cmath>
@@ -214,6 +215,20 @@ TEST_F(DiskOutputTest, SyncHoldsNoLongerThanTheLimitAndThenPlaysOn) {
     const std::vector<int16_t> next = MarkerSignal(kShortFrames, 9);
     ASSERT_TRUE(output_.Play(PutWave("next.wav", WaveS16(kDeviceRate, 1, next)).c_str(), SND_SYNC));
     EXPECT_FALSE(output_.IsPlaying());
+}
+
+// The program asked to end while its start cue holds it: the sound stops and the call returns.
+TEST_F(DiskOutputTest, AnInterruptionCutsASyncSoundShort) {
+    const auto longFrames = static_cast<size_t>(30 * kDeviceRate);
+    int asked = 0;
+    constexpr int kAskedBeforeEnd = 20;
+    output_.SetSyncInterruption([&] { return ++asked > kAskedBeforeEnd; });
+    const bool played = output_.Play(
+        PutWave("long.wav", WaveS16(kDeviceRate, 1, MarkerSignal(longFrames, 10))).c_str(),
+        SND_SYNC);
+    EXPECT_FALSE(played);
+    EXPECT_FALSE(output_.IsPlaying());
+    EXPECT_EQ(asked, kAskedBeforeEnd + 1);
 }
 
 TEST_F(DiskOutputTest, StopSilencesAndWaitForSoundEndLetsASoundFinish) {

@@ -79,7 +79,7 @@ protected:
     }
     // Refused before a byte of it is read, and not played.
     void ExpectRefused(const std::string& path) {
-        std::vector<unsigned char> bytes{1, 2, 3};
+        std::string bytes = "not empty";
         EXPECT_FALSE(ReadSoundFileBytes(path, bytes));
         EXPECT_TRUE(bytes.empty());
         ExpectNotPlayed(path);
@@ -114,7 +114,7 @@ TEST_F(SoundFileRefusalTest, TooBigEvenThoughAValidWave) {
 
 TEST_F(SoundFileRefusalTest, LimitItselfIsRead) {
     WriteWaveOfSize(Path("limit.wav"), kMaxSoundFileBytes);
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     ASSERT_TRUE(ReadSoundFileBytes(Path("limit.wav"), bytes));
     EXPECT_EQ(bytes.size(), kMaxSoundFileBytes);
     WriteWaveOfSize(Path("over.wav"), kMaxSoundFileBytes + 1);

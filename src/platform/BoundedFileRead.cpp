@@ -1,4 +1,4 @@
-#include "SafeRead.h"
+#include "BoundedFileRead.h"
 
 #include "FileDescriptor.h"
 
@@ -11,9 +11,9 @@ namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
 
-bool IsReadableRegularFile(const struct stat& info) {
+bool IsReadableRegularFile(const struct stat& info, size_t maxBytes) {
     return S_ISREG(info.st_mode) && info.st_size >= 0 &&
-           static_cast<unsigned long long>(info.st_size) <= kMaxProfileFileBytes;
+           static_cast<unsigned long long>(info.st_size) <= maxBytes;
 }
 
 ReadStatus StatusForOpenError(int error) {
@@ -22,7 +22,7 @@ ReadStatus StatusForOpenError(int error) {
 
 } // namespace
 
-ReadStatus ReadProfileBytes(const std::string& path, std::string& contents) {
+ReadStatus ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& contents) {
     contents.clear();
     if (path.empty())
         return ReadStatus::Missing;
@@ -30,14 +30,14 @@ ReadStatus ReadProfileBytes(const std::string& path, std::string& contents) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return StatusForOpenError(errno);
-    if (!IsReadableRegularFile(info))
+    if (!IsReadableRegularFile(info, maxBytes))
         return ReadStatus::Refused;
 
     // O_NONBLOCK: should the path turn into a FIFO after the look, the open still returns.
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
         return StatusForOpenError(errno);
-    if (fstat(file.get(), &info) != 0 || !IsReadableRegularFile(info))
+    if (fstat(file.get(), &info) != 0 || !IsReadableRegularFile(info, maxBytes))
         return ReadStatus::Refused;
 
     contents.reserve(static_cast<size_t>(info.st_size));
@@ -52,7 +52,7 @@ ReadStatus ReadProfileBytes(const std::string& path, std::string& contents) {
         }
         if (got == 0)
             return ReadStatus::Ok;
-        if (contents.size() + static_cast<size_t>(got) > kMaxProfileFileBytes) {
+        if (contents.size() + static_cast<size_t>(got) > maxBytes) {
             contents.clear(); // it grew past the limit while we read
             return ReadStatus::Refused;
         }
