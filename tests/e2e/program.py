@@ -44,11 +44,13 @@ class UserHome:
 
 class Program:
     """One run of the executable; output goes to files in the home, read back by output().
-    `display` None starts it with no DISPLAY at all."""
+    `display` None starts it with no DISPLAY at all. `spawn` starts the process (a benchmark
+    that times from exec passes one without the test runner's tie to its children)."""
 
     _runs = 0
 
-    def __init__(self, executable, args, home, display, audio_file=None, extra_env=None):
+    def __init__(self, executable, args, home, display, audio_file=None, extra_env=None,
+                 spawn=children.spawn):
         Program._runs += 1
         self.args = list(args)
         self.audio_file = audio_file
@@ -76,8 +78,8 @@ class Program:
         env.update(extra_env or {})
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             # The home as working directory, so that a bare sound file name is not found there.
-            self.process = children.spawn([executable, *self.args], env=env, cwd=home.path,
-                                          stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            self.process = spawn([executable, *self.args], env=env, cwd=home.path,
+                                 stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
     @property
     def pid(self):
