@@ -89,9 +89,9 @@ int main() {
     a.background_pixel = BlackPixel(d, screen);
     a.override_redirect = True;
     a.event_mask = ExposureMask | KeyPressMask | ButtonPressMask;
-    const Window w = XCreateWindow(d, root, 0, 0, width, height, 0, CopyFromParent, InputOutput,
-                                   CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask,
-                                   &a);
+    const Window w =
+        XCreateWindow(d, root, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixel | CWOverrideRedirect | CWEventMask, &a);
     XDefineCursor(d, w, BlankCursor(d, w));
     // What the benchmark finds the window by.
     const long pid = getpid();
