@@ -82,13 +82,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries linked decide most dependencies; Qt loads its X platform plugin at run time,
-# which no linked library shows, so that one is named here.
+# The libraries linked decide most dependencies (libwayland-client and libxkbcommon for the
+# saver on Wayland among them); Qt loads its X and Wayland platform plugins at run time, which no
+# linked library shows, so those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 # The dialog's font is matched best by Liberation Sans; any sans-serif font serves.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock | swayidle")
 
 # In cpack: a check that the dependencies can be found, and lintian's overrides (with the
 # reasons) for findings that are not ours to mend.

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "DisplaySession.h"
 #include "InfoOptions.h"
 #include "ProgramInfo.h"
 #include "Signals.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
+
+    if (!ChooseDisplaySession(argc, argv))
+        return 1;
 
     SingleInstance instance;
     if (instance.AnotherIsRunning())

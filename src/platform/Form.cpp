@@ -1,8 +1,9 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "FullScreen.h"
-#include "HostWindow.h"
+#include "FixedGeometry.h"
+#include "Image.h"
+#include "SaverSurfaces.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -58,17 +59,28 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {
     setFocusPolicy(Qt::NoFocus);
 }
 
+TForm::~TForm() {
+    for (TImage* picture : pictures_)
+        picture->SetChangeListener(nullptr);
+}
+
 bool TForm::EmbedInto(quintptr hostWindow) {
-    const QSize size = HostWindowSize(this, hostWindow);
-    if (size.isEmpty())
+    std::unique_ptr<SaverSurface> surface =
+        MakeHostSurface(hostWindow, windowTitle(), pictures_, *this);
+    if (!surface)
         return false;
     host_ = hostWindow;
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                   Qt::X11BypassWindowManagerHint);
-    SetFixedGeometry(this, QRect(QPoint(0, 0), size));
-    ReparentInto(this, hostWindow);
-    FollowHostWindow(this, hostWindow, [this] { Close(); });
+    UseSurface(std::move(surface));
     return true;
+}
+
+void TForm::UseSurface(std::unique_ptr<SaverSurface> surface) {
+    surface_ = std::move(surface);
+    if (!surface_->DrawsPictures())
+        return;
+    SaverSurface* drawing = surface_.get();
+    for (TImage* picture : pictures_)
+        picture->SetChangeListener([drawing] { drawing->PicturesChanged(); });
 }
 
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
@@ -110,9 +122,7 @@ void TForm::RunCreate() {
 
 void TForm::ShowMain() {
     if (host_) {
-        if (Cursor == TCursor::crNone)
-            setCursor(Qt::BlankCursor);
-        show();
+        surface_->Show();
         shownOnce_ = true;
         return;
     }
@@ -136,9 +146,14 @@ void TForm::PresentDialog() {
 
 void TForm::PresentFullScreen() {
     presentedFullScreen_ = true;
+    UseSurface(MakeScreenSurface(this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this));
+    if (surface_->DrawsPictures()) {
+        surface_->Show(); // without a pointer, whatever the cursor setting
+        return;
+    }
     if (Cursor == TCursor::crNone)
         setCursor(Qt::BlankCursor);
-    ShowCoveringAllScreens(this, FormStyle == TFormStyle::fsStayOnTop);
+    surface_->Show();
     // Every control is hidden: keys come to the form itself.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
@@ -147,6 +162,8 @@ void TForm::PresentFullScreen() {
 void TForm::Close() {
     if (OnClose)
         Application->Guard(OnClose);
+    if (surface_)
+        surface_->Hide();
     hide();
     if (Application->MainForm == this)
         Application->Terminate();
@@ -169,44 +186,49 @@ void TForm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
-    if (OnKeyDown)
-        Application->Guard([&] { OnKeyDown(e->key(), ShiftFrom(e->modifiers(), {})); });
+    ReportKey(e->key(), ShiftFrom(e->modifiers(), {}));
 }
 
-// While the form holds the mouse, it hears the events over its pictures too; they belong to
-// the picture, as they would without the hold.
+// Events over the visible sprite picture belong to the picture, which has no handlers: those
+// the form hears all the same (the display system's surface hands it every one) go no further.
 bool TForm::OverPicture(const QPoint& p) const {
-    const QWidget* child = childAt(p);
-    return child && child->testAttribute(Qt::WA_NoMousePropagation);
+    const TImage* shown = ShownPicture(pictures_);
+    return shown && shown->geometry().contains(p);
 }
 
-void TForm::ReportPress(TMouseButton button, const QSinglePointEvent* e) {
-    const QPoint p = e->position().toPoint();
-    if (OverPicture(p) || !OnMouseDown)
+void TForm::ReportKey(int key, TShiftState shift) {
+    if (OnKeyDown)
+        Application->Guard([&] { OnKeyDown(key, shift); });
+}
+
+void TForm::ReportPress(TMouseButton button, TShiftState shift, QPoint at) {
+    if (OverPicture(at) || !OnMouseDown)
         return;
-    const TShiftState shift = ShiftFrom(e->modifiers(), e->buttons());
-    Application->Guard([&] { OnMouseDown(button, shift, p.x(), p.y()); });
+    Application->Guard([&] { OnMouseDown(button, shift, at.x(), at.y()); });
+}
+
+void TForm::ReportMove(TShiftState shift, QPoint at) {
+    if (OverPicture(at) || !OnMouseMove)
+        return;
+    Application->Guard([&] { OnMouseMove(shift, at.x(), at.y()); });
 }
 
 void TForm::mousePressEvent(QMouseEvent* e) {
     e->accept();
-    ReportPress(ButtonFrom(e->button()), e);
+    ReportPress(ButtonFrom(e->button()), ShiftFrom(e->modifiers(), e->buttons()),
+                e->position().toPoint());
 }
 
 void TForm::wheelEvent(QWheelEvent* e) {
     // The wheel is a button press on this desktop (buttons 4 to 7 under X11).
     e->accept();
-    ReportPress(TMouseButton::mbExtra, e);
+    ReportPress(TMouseButton::mbExtra, ShiftFrom(e->modifiers(), e->buttons()),
+                e->position().toPoint());
 }
 
 void TForm::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
-    const QPoint p = e->position().toPoint();
-    if (OverPicture(p))
-        return;
-    if (OnMouseMove)
-        Application->Guard(
-            [&] { OnMouseMove(ShiftFrom(e->modifiers(), e->buttons()), p.x(), p.y()); });
+    ReportMove(ShiftFrom(e->modifiers(), e->buttons()), e->position().toPoint());
 }
 
 void TForm::resizeEvent(QResizeEvent* e) {
@@ -218,5 +240,31 @@ void TForm::resizeEvent(QResizeEvent* e) {
 void TForm::closeEvent(QCloseEvent* e) {
     // A close request from the desktop goes the same way as one from the program.
     e->ignore();
+    Close();
+}
+
+// ---- From the saver's surface, which the form is not a window beneath
+
+void TForm::SurfaceAreaChanged(QSize size) {
+    SetFixedGeometry(this, QRect(QPoint(0, 0), size));
+    // A form that is not shown gets no resize event: its handler runs here.
+    if (OnResize)
+        Application->Guard(OnResize);
+}
+
+void TForm::SurfaceKey(int key, TShiftState shift, bool plainTab) {
+    if (!plainTab) // focus movement, and with every control hidden nothing moves
+        ReportKey(key, shift);
+}
+
+void TForm::SurfacePress(TMouseButton button, TShiftState shift, QPoint at) {
+    ReportPress(button, shift, at);
+}
+
+void TForm::SurfaceMove(TShiftState shift, QPoint at) {
+    ReportMove(shift, at);
+}
+
+void TForm::SurfaceGone() {
     Close();
 }

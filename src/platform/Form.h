@@ -4,23 +4,24 @@
 // take effect when the form is first shown; until then it keeps its design size.
 
 #include "Handles.h"
+#include "SaverSurface.h"
 #include "ShiftState.h"
 
 #include <QMargins>
 #include <QWidget>
 
 #include <functional>
-
-class QSinglePointEvent;
+#include <memory>
 
 enum class TWindowState { wsNormal, wsMaximized };
 enum class TFormBorderStyle { bsDialog, bsNone };
 enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TCursor { crDefault, crNone };
 
-class TForm : public QWidget {
+class TForm : public QWidget, private SaverSurfaceClient {
 public:
     TForm();
+    ~TForm() override;
 
     std::function<void()> OnCreate;
     std::function<void()> OnClose;
@@ -55,7 +56,12 @@ public:
     // Each request runs the close handler again.
     void Close();
 
-    // Makes the form a child of another program's window, as large as it, deaf to input (the
+    // The sprite pictures. Where the display system's own surface presents the full-screen
+    // form, it draws these and the form itself is never shown as a window; input over the
+    // visible one belongs to it.
+    void SetSpritePictures(SaverPictures pictures) { pictures_ = pictures; }
+
+    // Shows the form inside another program's window, as large as it, deaf to input (the
     // host takes the input and ends the form by a signal). Before the form is first shown.
     // False, and nothing changed, when the host window has gone.
     bool EmbedInto(quintptr hostWindow);
@@ -74,12 +80,24 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // What the saver's surface reports.
+    void SurfaceAreaChanged(QSize size) override;
+    void SurfaceKey(int key, TShiftState shift, bool plainTab) override;
+    void SurfacePress(TMouseButton button, TShiftState shift, QPoint at) override;
+    void SurfaceMove(TShiftState shift, QPoint at) override;
+    void SurfaceGone() override;
+
     QMargins OuterFrame() const;
     bool OverPicture(const QPoint& p) const;
-    void ReportPress(TMouseButton button, const QSinglePointEvent* e);
+    void ReportKey(int key, TShiftState shift);
+    void ReportPress(TMouseButton button, TShiftState shift, QPoint at);
+    void ReportMove(TShiftState shift, QPoint at);
+    void UseSurface(std::unique_ptr<SaverSurface> surface);
     void PresentDialog();
     void PresentFullScreen();
 
+    SaverPictures pictures_;
+    std::unique_ptr<SaverSurface> surface_;
     quintptr host_ = 0;
     bool shownOnce_ = false;
     bool presentedFullScreen_ = false;

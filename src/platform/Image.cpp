@@ -10,6 +10,11 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+void TImage::Changed() const {
+    if (changed_)
+        changed_();
+}
+
 void TImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
     SetScale(scale_);
@@ -20,6 +25,28 @@ void TImage::SetScale(qreal scale) {
     const QSize size = (picture_.deviceIndependentSize() * scale).toSize();
     resize(size.expandedTo(QSize(1, 1)));
     update();
+    Changed();
+}
+
+void TImage::SetTop(int top) {
+    if (top == y())
+        return;
+    move(x(), top);
+    Changed();
+}
+
+void TImage::SetLeft(int left) {
+    if (left == x())
+        return;
+    move(left, y());
+    Changed();
+}
+
+void TImage::SetVisible(bool visible) {
+    const bool was = Visible();
+    setVisible(visible);
+    if (visible != was)
+        Changed();
 }
 
 void TImage::paintEvent(QPaintEvent*) {

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);
@@ -16,18 +18,26 @@ public:
 
     int Top() const { return y(); }
     int Left() const { return x(); }
-    void SetTop(int top) { move(x(), top); }
-    void SetLeft(int left) { move(left, y()); }
+    void SetTop(int top);
+    void SetLeft(int left);
     int Width() const { return width(); }
     int Height() const { return height(); }
     bool Visible() const { return isVisibleTo(parentWidget()); }
-    void SetVisible(bool visible) { setVisible(visible); }
+    void SetVisible(bool visible);
+
+    // Runs after each change of what the picture shows or where (a surface that draws the
+    // picture itself follows it so; a form that is not a window of its own gets no paint or
+    // move events for it).
+    void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
+    void Changed() const;
+
     QPixmap picture_;
     qreal scale_ = 1.0;
+    std::function<void()> changed_;
 };

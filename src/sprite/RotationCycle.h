@@ -1,6 +1,7 @@
 #pragma once
 // The 16-step rotation cycle over the eleven sprite pictures.
 
+#include <array>
 #include <cstdint>
 
 enum class TSpriteFrame : uint8_t {
@@ -18,6 +19,17 @@ enum class TSpriteFrame : uint8_t {
 };
 
 inline constexpr int kSpriteFrameCount = 11;
+
+using TSpriteFrameOrder = std::array<TSpriteFrame, kSpriteFrameCount>;
+// The order in which all eleven pictures are hidden, and the one in which they are moved.
+inline constexpr TSpriteFrameOrder kHideAllOrder{
+    TSpriteFrame::Front,  TSpriteFrame::Corner, TSpriteFrame::Left,  TSpriteFrame::Right,
+    TSpriteFrame::Sides,  TSpriteFrame::Pic14,  TSpriteFrame::Pic34, TSpriteFrame::Front5,
+    TSpriteFrame::Front6, TSpriteFrame::Front7, TSpriteFrame::Front8};
+inline constexpr TSpriteFrameOrder kMoveAllOrder{
+    TSpriteFrame::Sides,  TSpriteFrame::Front,  TSpriteFrame::Corner, TSpriteFrame::Left,
+    TSpriteFrame::Right,  TSpriteFrame::Pic14,  TSpriteFrame::Pic34,  TSpriteFrame::Front5,
+    TSpriteFrame::Front6, TSpriteFrame::Front7, TSpriteFrame::Front8};
 inline constexpr uint16_t kFirstFrameStep = 1;
 inline constexpr uint16_t kFrameStepCount = 16;
 

@@ -56,34 +56,6 @@ TFormMain::TFormMain() {
     CreateComponents();
 }
 
-TImage* TFormMain::Frame(TSpriteFrame frame) {
-    switch (frame) {
-    case TSpriteFrame::Front:
-        return ImageSkelbinFront;
-    case TSpriteFrame::Front5:
-        return ImageSkelbinFront5;
-    case TSpriteFrame::Front6:
-        return ImageSkelbinFront6;
-    case TSpriteFrame::Front7:
-        return ImageSkelbinFront7;
-    case TSpriteFrame::Front8:
-        return ImageSkelbinFront8;
-    case TSpriteFrame::Right:
-        return ImageSkelbinRight;
-    case TSpriteFrame::Left:
-        return ImageSkelbinLeft;
-    case TSpriteFrame::Sides:
-        return ImageSkelbinSides;
-    case TSpriteFrame::Corner:
-        return ImageSkelbinCorner;
-    case TSpriteFrame::Pic34:
-        return ImageSkelbin34;
-    case TSpriteFrame::Pic14:
-        return ImageSkelbin14;
-    }
-    return ImageSkelbinFront;
-}
-
 // ---- Start-up
 
 void TFormMain::FormCreate() {
@@ -156,8 +128,8 @@ void TFormMain::FitSpriteToHost() {
     const QSize picture = ImageSkelbinSides->Picture().deviceIndependentSize().toSize();
     const double scale =
         SpriteScaleFor(FormMain->Width(), FormMain->Height(), picture.width(), picture.height());
-    for (int f = 0; f < kSpriteFrameCount; ++f)
-        Frame(static_cast<TSpriteFrame>(f))->SetScale(scale);
+    for (TImage* frame : Frames)
+        frame->SetScale(scale);
     const int maxTop = std::max(0, FormMain->Height() - ImageSkelbinSides->Height());
     const int maxLeft = std::max(0, FormMain->Width() - ImageSkelbinSides->Width());
     MoveAllFrames(RangeChecked<int16_t>(std::clamp(ImageSkelbinSides->Top(), 0, maxTop)),
@@ -316,20 +288,14 @@ void TFormMain::CheckBounds() {
 }
 
 void TFormMain::HideAllFrames() {
-    for (TImage* image :
-         {ImageSkelbinFront, ImageSkelbinCorner, ImageSkelbinLeft, ImageSkelbinRight,
-          ImageSkelbinSides, ImageSkelbin14, ImageSkelbin34, ImageSkelbinFront5, ImageSkelbinFront6,
-          ImageSkelbinFront7, ImageSkelbinFront8})
-        image->SetVisible(false);
+    for (TSpriteFrame frame : kHideAllOrder)
+        Frame(frame)->SetVisible(false);
 }
 
 void TFormMain::MoveAllFrames(int16_t top, int16_t left) {
-    for (TImage* image :
-         {ImageSkelbinSides, ImageSkelbinFront, ImageSkelbinCorner, ImageSkelbinLeft,
-          ImageSkelbinRight, ImageSkelbin14, ImageSkelbin34, ImageSkelbinFront5, ImageSkelbinFront6,
-          ImageSkelbinFront7, ImageSkelbinFront8}) {
-        image->SetTop(top);
-        image->SetLeft(left);
+    for (TSpriteFrame frame : kMoveAllOrder) {
+        Frame(frame)->SetTop(top);
+        Frame(frame)->SetLeft(left);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "RotationCycle.h"
 #include "Settings.h"
 
+#include <array>
 #include <cstdint>
 
 using TSoundFileBuffer = settings::SoundFileBuffer;
@@ -118,8 +119,11 @@ public:
     void CheckBoxEndSoundClick();
     void Timer1Timer();
 
+    // The eleven sprite pictures, by the frame each shows: the one list every walk over the
+    // frames uses.
+    std::array<TImage*, kSpriteFrameCount> Frames{};
     // The picture that shows `frame`.
-    TImage* Frame(TSpriteFrame frame);
+    TImage* Frame(TSpriteFrame frame) { return Frames[static_cast<size_t>(frame)]; }
 
 private:
     int16_t RandomVelocity();

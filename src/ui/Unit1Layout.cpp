@@ -110,6 +110,11 @@ void TFormMain::CreateComponents() {
     ImageSkelbinFront8 = MakeSprite(this, "ImageSkelbinFront8");
     ImageSkelbinFront = MakeSprite(this, "ImageSkelbinFront");
 
+    Frames = {ImageSkelbinFront,  ImageSkelbinFront5, ImageSkelbinFront6, ImageSkelbinFront7,
+              ImageSkelbinFront8, ImageSkelbinRight,  ImageSkelbinLeft,   ImageSkelbinSides,
+              ImageSkelbinCorner, ImageSkelbin34,     ImageSkelbin14};
+    SetSpritePictures(Frames);
+
     LabelSlow =
         MakeLabel(this, "LabelSlow", {136, 218, 25, 13}, "Slow", Qt::AlignLeft, clAqua, false);
     LabelFast =

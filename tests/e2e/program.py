@@ -43,7 +43,8 @@ class UserHome:
 
 
 class Program:
-    """One run of the executable; output goes to files in the home, read back by output()."""
+    """One run of the executable; output goes to files in the home, read back by output().
+    `display` None starts it with no DISPLAY at all."""
 
     _runs = 0
 
@@ -60,8 +61,9 @@ class Program:
             "HOME": home.path,
             "XDG_CONFIG_HOME": home.config,
             "XDG_RUNTIME_DIR": home.runtime,
-            "DISPLAY": display,
         }
+        if display is not None:
+            env["DISPLAY"] = display
         if audio_file is None:
             env["SDL_AUDIODRIVER"] = "dummy"
         else:

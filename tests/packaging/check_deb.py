@@ -15,8 +15,10 @@ from pathlib import Path
 from elfsections import leftover_sections
 
 PACKAGE = "vantusav"
-# The Qt and SDL libraries come from the linked libraries, the X plugin is named by hand.
-REQUIRED_DEPENDENCIES = ("libqt6widgets6", "libsdl2-2.0-0", "libc6", "qt6-qpa-plugins")
+# The Qt, SDL and Wayland libraries come from the linked libraries, the platform plugins are
+# named by hand.
+REQUIRED_DEPENDENCIES = ("libqt6widgets6", "libsdl2-2.0-0", "libc6", "qt6-qpa-plugins",
+                         "qt6-wayland", "libwayland-client0")
 
 # lintian fails the check on errors, warnings and information alike; the few findings that
 # are not ours to mend are overridden in the package itself, each with its reason, and an

@@ -1,0 +1,14 @@
+#pragma once
+// The display system, chosen once before Qt starts (the rule is in SessionChoice.h).
+
+struct wl_display;
+
+// Sets up Qt's platform for the session. False when there is no display to connect to; the
+// reason has then been printed as one line.
+bool ChooseDisplaySession(int argc, char** argv);
+
+// True when the saver presents as a Wayland client.
+bool WaylandSession();
+
+// The connection that found the compositor, handed over once (null after that, or without one).
+wl_display* TakeWaylandConnection();

@@ -1,0 +1,32 @@
+#include "SaverSurfaces.h"
+
+#include "Image.h"
+#include "QtSaverSurface.h"
+#include "X11Connection.h"
+#include "X11SaverWindow.h"
+
+#include <QWidget>
+
+TImage* ShownPicture(SaverPictures pictures) {
+    TImage* shown = nullptr;
+    for (TImage* picture : pictures)
+        if (picture->Visible())
+            shown = picture;
+    return shown;
+}
+
+std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
+                                                SaverPictures pictures,
+                                                SaverSurfaceClient& client) {
+    if (X11Connection())
+        if (auto window = X11SaverWindow::OverScreen(form->windowTitle(), pictures, client))
+            return window;
+    return std::make_unique<QtSaverSurface>(form, stayOnTop);
+}
+
+std::unique_ptr<SaverSurface> MakeHostSurface(quintptr host, const QString& title,
+                                              SaverPictures pictures, SaverSurfaceClient& client) {
+    if (!X11Connection())
+        return nullptr;
+    return X11SaverWindow::InsideHost(static_cast<uint32_t>(host), title, pictures, client);
+}

@@ -1,0 +1,423 @@
+#include "X11SaverWindow.h"
+
+#include "KeysymKey.h"
+#include "X11Connection.h"
+#include "X11Pictures.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
+
+// Until the window is viewable, and while another client holds the keyboard, a grab fails.
+constexpr int kGrabRetryMs = 100;
+constexpr uint32_t kBlack = 0;
+constexpr uint8_t kPropertyBits = 8;
+constexpr uint8_t kCardinalBits = 32;
+constexpr size_t kHostNameBytes = 256;
+constexpr uint16_t kLeftButton = 1;
+constexpr uint16_t kMiddleButton = 2;
+constexpr uint16_t kRightButton = 3;
+
+const xcb_screen_t* Screen(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+}
+
+const xcb_visualtype_t* Visual(xcb_connection_t* c, uint32_t id) {
+    for (auto s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == id)
+                    return v.data;
+    return nullptr;
+}
+
+const xcb_format_t* FormatOfDepth(xcb_connection_t* c, uint8_t depth) {
+    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth)
+            return f.data;
+    return nullptr;
+}
+
+uint32_t InternAtom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
+    return reply ? reply->atom : static_cast<uint32_t>(XCB_ATOM_NONE);
+}
+
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name) {
+    return xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+}
+
+void SetProperty(xcb_connection_t* c, uint32_t window, uint32_t property, uint32_t type,
+                 const QByteArray& bytes) {
+    if (property == XCB_ATOM_NONE || type == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, kPropertyBits,
+                        static_cast<uint32_t>(bytes.size()), bytes.constData());
+}
+
+TMouseButton ButtonOf(uint8_t detail) {
+    switch (detail) {
+    case kLeftButton:
+        return TMouseButton::mbLeft;
+    case kMiddleButton:
+        return TMouseButton::mbMiddle;
+    case kRightButton:
+        return TMouseButton::mbRight;
+    default:
+        return TMouseButton::mbExtra; // the wheel (4 to 7) and the side buttons
+    }
+}
+
+TShiftState WithButtons(TShiftState s, uint16_t state) {
+    if (state & XCB_BUTTON_MASK_1)
+        s.flags |= TShiftState::ssLeft;
+    if (state & XCB_BUTTON_MASK_2)
+        s.flags |= TShiftState::ssMiddle;
+    if (state & XCB_BUTTON_MASK_3)
+        s.flags |= TShiftState::ssRight;
+    return s;
+}
+
+uint16_t ButtonMask(uint8_t detail) {
+    switch (detail) {
+    case kLeftButton:
+        return XCB_BUTTON_MASK_1;
+    case kMiddleButton:
+        return XCB_BUTTON_MASK_2;
+    case kRightButton:
+        return XCB_BUTTON_MASK_3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::optional<X11SaverWindow::Target> X11SaverWindow::TargetIn(xcb_connection_t* c,
+                                                               uint32_t parent) {
+    const auto geometryCookie = xcb_get_geometry(c, parent);
+    const auto attributesCookie = xcb_get_window_attributes(c, parent);
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr), &free);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &free);
+    if (!geometry || !attributes)
+        return std::nullopt; // no such window
+    const xcb_visualtype_t* visual = Visual(c, attributes->visual);
+    const xcb_format_t* format = FormatOfDepth(c, geometry->depth);
+    if (!visual || !format || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+        return std::nullopt;
+    PixelFormat pixels;
+    pixels.redMask = visual->red_mask;
+    pixels.greenMask = visual->green_mask;
+    pixels.blueMask = visual->blue_mask;
+    pixels.bitsPerPixel = format->bits_per_pixel;
+    pixels.scanlinePad = format->scanline_pad;
+    pixels.msbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    const std::optional<PixelFormat> usable = UsablePixelFormat(pixels);
+    if (!usable)
+        return std::nullopt;
+    return Target{parent, geometry->depth, *usable, QSize(geometry->width, geometry->height)};
+}
+
+std::unique_ptr<X11SaverWindow> X11SaverWindow::OverScreen(const QString& title,
+                                                           SaverPictures pictures,
+                                                           SaverSurfaceClient& client) {
+    xcb_connection_t* c = X11Connection();
+    // The root window's own size: it spans every monitor, and stands when RandR knows none.
+    const std::optional<Target> target = c ? TargetIn(c, Screen(c)->root) : std::nullopt;
+    if (!target)
+        return nullptr;
+    return std::unique_ptr<X11SaverWindow>(
+        new X11SaverWindow(true, *target, title, pictures, client));
+}
+
+std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(uint32_t host, const QString& title,
+                                                           SaverPictures pictures,
+                                                           SaverSurfaceClient& client) {
+    xcb_connection_t* c = X11Connection();
+    const std::optional<Target> target = c ? TargetIn(c, host) : std::nullopt;
+    if (!target || target->size.isEmpty())
+        return nullptr;
+    std::unique_ptr<X11SaverWindow> window(
+        new X11SaverWindow(false, *target, title, pictures, client));
+    client.SurfaceAreaChanged(window->LogicalSize());
+    return window;
+}
+
+X11SaverWindow::X11SaverWindow(bool overScreen, const Target& target, const QString& title,
+                               SaverPictures pictures, SaverSurfaceClient& client)
+    : overScreen_(overScreen), c_(X11Connection()), target_(target), pictures_(pictures),
+      client_(client), ratio_(qGuiApp->devicePixelRatio()) {
+    grabRetry_.setInterval(kGrabRetryMs);
+    connect(&grabRetry_, &QTimer::timeout, this, [this] { TryGrab(); });
+    CreateWindow(title);
+    drawer_ =
+        std::make_unique<X11Pictures>(window_, target_.depth, target_.format, ratio_, pictures_);
+    qApp->installNativeEventFilter(this);
+}
+
+X11SaverWindow::~X11SaverWindow() {
+    qApp->removeNativeEventFilter(this);
+    drawer_.reset();
+    if (!parentGone_)
+        xcb_destroy_window(c_, window_); // else the server destroyed it with its parent
+    if (cursor_)
+        xcb_free_cursor(c_, cursor_);
+    xcb_flush(c_);
+}
+
+void X11SaverWindow::CreateWindow(const QString& title) {
+    window_ = xcb_generate_id(c_);
+    uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
+    // In the order of their bits in the mask.
+    std::vector<uint32_t> values{PackedPixel(kBlack, target_.format)};
+    if (overScreen_) {
+        // No pointer over the window: a cursor without a single visible pixel.
+        const uint32_t bitmap = xcb_generate_id(c_);
+        xcb_create_pixmap(c_, 1, bitmap, target_.parent, 1, 1);
+        const uint32_t clear = xcb_generate_id(c_);
+        const uint32_t zero = 0;
+        xcb_create_gc(c_, clear, bitmap, XCB_GC_FOREGROUND, &zero);
+        const xcb_rectangle_t pixel{0, 0, 1, 1};
+        xcb_poly_fill_rectangle(c_, bitmap, clear, 1, &pixel);
+        cursor_ = xcb_generate_id(c_);
+        xcb_create_cursor(c_, cursor_, bitmap, bitmap, 0, 0, 0, 0, 0, 0, 0, 0);
+        xcb_free_gc(c_, clear);
+        xcb_free_pixmap(c_, bitmap);
+
+        mask |= XCB_CW_OVERRIDE_REDIRECT | XCB_CW_CURSOR;
+        values.push_back(1);
+        values.push_back(XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_VISIBILITY_CHANGE |
+                         XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
+                         XCB_EVENT_MASK_POINTER_MOTION);
+        values.push_back(cursor_);
+    } else {
+        // Input over it goes on to the host's window, which decides when the saver ends.
+        values.push_back(XCB_EVENT_MASK_EXPOSURE);
+    }
+    xcb_create_window(c_, target_.depth, window_, target_.parent, 0, 0,
+                      static_cast<uint16_t>(target_.size.width()),
+                      static_cast<uint16_t>(target_.size.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, mask, values.data());
+    SetProperties(title);
+    // Obscured by a window that came later: raise again. Other top-level windows mapping or
+    // restacking tell the same, even where a compositor hides visibility changes. The parent's
+    // own changes of size (RandR, a resized host) and its end come with the same masks.
+    AddEventMask(target_.parent,
+                 overScreen_ ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY
+                             : XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+// What desktop tools read to tell whose window it is.
+void X11SaverWindow::SetProperties(const QString& title) {
+    const auto pidCookie = AskAtom(c_, "_NET_WM_PID");
+    const auto nameCookie = AskAtom(c_, "_NET_WM_NAME");
+    const auto utf8Cookie = AskAtom(c_, "UTF8_STRING");
+    const uint32_t pidAtom = InternAtom(c_, pidCookie);
+    const uint32_t nameAtom = InternAtom(c_, nameCookie);
+    const uint32_t utf8Atom = InternAtom(c_, utf8Cookie);
+
+    const QByteArray app = QCoreApplication::applicationName().toLatin1();
+    SetProperty(c_, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, app + '\0' + app + '\0');
+    SetProperty(c_, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title.toLatin1());
+    SetProperty(c_, window_, nameAtom, utf8Atom, title.toUtf8());
+    char host[kHostNameBytes] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        SetProperty(c_, window_, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, host);
+    if (pidAtom != XCB_ATOM_NONE) {
+        const uint32_t pid = static_cast<uint32_t>(getpid());
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, pidAtom, XCB_ATOM_CARDINAL,
+                            kCardinalBits, 1, &pid);
+    }
+}
+
+QSize X11SaverWindow::LogicalSize() const {
+    // Never more than the device pixels hold, so that a picture at the far edge is all shown.
+    return {static_cast<int>(std::floor(target_.size.width() / ratio_)),
+            static_cast<int>(std::floor(target_.size.height() / ratio_))};
+}
+
+QPoint X11SaverWindow::LogicalPoint(int x, int y) const {
+    return {static_cast<int>(std::floor(x / ratio_)), static_cast<int>(std::floor(y / ratio_))};
+}
+
+void X11SaverWindow::Show() {
+    if (shown_ || hidden_)
+        return;
+    shown_ = true;
+    client_.SurfaceAreaChanged(LogicalSize());
+    xcb_map_window(c_, window_);
+    if (overScreen_)
+        Raise();
+    xcb_flush(c_);
+    if (drawer_)
+        drawer_->ScheduleDraw();
+    if (overScreen_) {
+        keyboard_.Load(c_);
+        TryGrab();
+    }
+}
+
+void X11SaverWindow::Hide() {
+    if (hidden_)
+        return;
+    hidden_ = true;
+    grabRetry_.stop();
+    if (overScreen_) {
+        xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    }
+    if (!parentGone_)
+        xcb_unmap_window(c_, window_);
+    xcb_flush(c_);
+}
+
+void X11SaverWindow::PicturesChanged() {
+    if (!hidden_ && drawer_)
+        drawer_->ScheduleDraw();
+}
+
+void X11SaverWindow::Raise() {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c_);
+}
+
+void X11SaverWindow::TryGrab() {
+    if (hidden_)
+        return;
+    const auto keyboardCookie = xcb_grab_keyboard(c_, 0, window_, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const auto pointerCookie = xcb_grab_pointer(
+        c_, 0, window_,
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor_, XCB_CURRENT_TIME);
+    const ReplyPtr<xcb_grab_keyboard_reply_t> keyboard(
+        xcb_grab_keyboard_reply(c_, keyboardCookie, nullptr), &free);
+    const ReplyPtr<xcb_grab_pointer_reply_t> pointer(
+        xcb_grab_pointer_reply(c_, pointerCookie, nullptr), &free);
+    const bool held = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
+                      pointer->status == XCB_GRAB_STATUS_SUCCESS;
+    if (held)
+        grabRetry_.stop();
+    else if (!grabRetry_.isActive())
+        grabRetry_.start();
+}
+
+void X11SaverWindow::Resize(QSize device) {
+    if (device == target_.size || device.isEmpty())
+        return;
+    target_.size = device;
+    const uint32_t size[] = {static_cast<uint32_t>(device.width()),
+                             static_cast<uint32_t>(device.height())};
+    xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(c_);
+    client_.SurfaceAreaChanged(LogicalSize());
+}
+
+bool X11SaverWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !shown_ || hidden_)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t type = event->response_type & ~0x80;
+    if (overScreen_ && HandleInput(type, event))
+        return true;
+    HandleStructure(type, event);
+    return false;
+}
+
+// Keys, buttons and movements on the window; true when the event was one.
+bool X11SaverWindow::HandleInput(uint8_t type, const void* event) {
+    switch (type) {
+    case XCB_KEY_PRESS: {
+        const auto* e = static_cast<const xcb_key_press_event_t*>(event);
+        if (e->event != window_)
+            return false;
+        const uint32_t keysym = keyboard_.Keysym(e->detail);
+        const KeyModifiers held = keyboard_.Held(e->state);
+        client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
+        return true;
+    }
+    case XCB_BUTTON_PRESS: {
+        const auto* e = static_cast<const xcb_button_press_event_t*>(event);
+        if (e->event != window_)
+            return false;
+        const uint16_t state = e->state | ButtonMask(e->detail);
+        client_.SurfacePress(ButtonOf(e->detail),
+                             WithButtons(ShiftStateOf(keyboard_.Held(e->state)), state),
+                             LogicalPoint(e->event_x, e->event_y));
+        return true;
+    }
+    case XCB_MOTION_NOTIFY: {
+        const auto* e = static_cast<const xcb_motion_notify_event_t*>(event);
+        if (e->event != window_)
+            return false;
+        client_.SurfaceMove(WithButtons(ShiftStateOf(keyboard_.Held(e->state)), e->state),
+                            LogicalPoint(e->event_x, e->event_y));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
+    switch (type) {
+    case XCB_EXPOSE: {
+        const auto* e = static_cast<const xcb_expose_event_t*>(event);
+        if (e->window == window_ && drawer_)
+            drawer_->Exposed();
+        break;
+    }
+    case XCB_VISIBILITY_NOTIFY: {
+        const auto* e = static_cast<const xcb_visibility_notify_event_t*>(event);
+        if (overScreen_ && e->window == window_ && e->state != XCB_VISIBILITY_UNOBSCURED)
+            Raise();
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* e = static_cast<const xcb_map_notify_event_t*>(event);
+        if (overScreen_ && e->event == target_.parent && e->window != window_)
+            Raise();
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* e = static_cast<const xcb_configure_notify_event_t*>(event);
+        if (e->window == target_.parent && e->event == target_.parent)
+            Resize(QSize(e->width, e->height)); // the root (RandR) or the host changed size
+        else if (overScreen_ && e->event == target_.parent && e->window != window_ &&
+                 e->above_sibling == window_)
+            Raise(); // restacked right above us
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* e = static_cast<const xcb_destroy_notify_event_t*>(event);
+        if (!overScreen_ && e->window == target_.parent && !parentGone_) {
+            parentGone_ = true;
+            drawer_.reset(); // nothing left to draw into
+            // Without its host nothing would ever end the program.
+            QTimer::singleShot(0, this, [this] { client_.SurfaceGone(); });
+        }
+        break;
+    }
+    case XCB_MAPPING_NOTIFY:
+        if (overScreen_)
+            keyboard_.Load(c_);
+        break;
+    default:
+        break;
+    }
+}

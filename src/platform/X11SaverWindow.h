@@ -1,0 +1,79 @@
+#pragma once
+// The saver's surface on an X server: a window of our own on Qt's connection, black on the
+// server, drawn by X11Pictures. Over the screen it bypasses the window manager, covers the
+// whole root window (every monitor, or none that RandR knows of) and follows its size, stays
+// above every other window, hides the pointer and holds keyboard and mouse. Inside a saver
+// host's window it is as large as that window, follows its size, hears no input (the host
+// does) and ends with it.
+
+#include "PixelFormat.h"
+#include "SaverSurface.h"
+#include "X11Keyboard.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+struct xcb_connection_t;
+class X11Pictures;
+
+class X11SaverWindow : public QObject, public QAbstractNativeEventFilter, public SaverSurface {
+public:
+    // Null when the server's visual is not one the pictures can be drawn in.
+    static std::unique_ptr<X11SaverWindow> OverScreen(const QString& title, SaverPictures pictures,
+                                                      SaverSurfaceClient& client);
+    // Null when the host's window has gone, or its visual cannot be drawn in. The client hears
+    // the area's size at once.
+    static std::unique_ptr<X11SaverWindow> InsideHost(uint32_t host, const QString& title,
+                                                      SaverPictures pictures,
+                                                      SaverSurfaceClient& client);
+    ~X11SaverWindow() override;
+
+    void Show() override;
+    void Hide() override;
+    void PicturesChanged() override;
+    bool DrawsPictures() const override { return true; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    struct Target {
+        uint32_t parent;
+        uint8_t depth;
+        PixelFormat format;
+        QSize size; // device pixels
+    };
+    static std::optional<Target> TargetIn(xcb_connection_t* c, uint32_t parent);
+
+    X11SaverWindow(bool overScreen, const Target& target, const QString& title,
+                   SaverPictures pictures, SaverSurfaceClient& client);
+    void CreateWindow(const QString& title);
+    void SetProperties(const QString& title);
+    void Raise();
+    void TryGrab();
+    void Resize(QSize device);
+    QSize LogicalSize() const;
+    QPoint LogicalPoint(int x, int y) const;
+    // `event` is an xcb event of `type`.
+    bool HandleInput(uint8_t type, const void* event);
+    void HandleStructure(uint8_t type, const void* event);
+
+    const bool overScreen_;
+    xcb_connection_t* c_;
+    Target target_;
+    SaverPictures pictures_;
+    SaverSurfaceClient& client_;
+    qreal ratio_;
+    uint32_t window_ = 0;
+    uint32_t cursor_ = 0;
+    std::unique_ptr<X11Pictures> drawer_;
+    X11Keyboard keyboard_;
+    QTimer grabRetry_;
+    bool shown_ = false;
+    bool hidden_ = false;
+    bool parentGone_ = false; // the host's window, and ours with it
+};
