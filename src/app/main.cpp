@@ -6,11 +6,13 @@
 #include "DisplaySession.h"
 #include "InfoOptions.h"
 #include "ProgramInfo.h"
+#include "SaverQtPlatform.h"
 #include "Signals.h"
 #include "SingleInstance.h"
 #include "SoundFunction.h"
 #include "StandardStreams.h"
 #include "Unit1.h"
+#include "X11Connection.h"
 
 #include <QApplication>
 
@@ -48,6 +50,7 @@ void RunApplication(int argc, char** argv) {
     delete FormMain;
     FormMain = nullptr;
     Application = nullptr;
+    CloseOwnX11Connection();
 }
 
 } // namespace
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
     if (!instance.Failure().empty())
         std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
 
+    if (SaverReachesFullScreen())
+        UseOwnX11ConnectionForSaver();
     RunApplication(argc, argv);
 
     // The window has gone; a new start may come while the end cue plays out.

@@ -1,9 +1,12 @@
 #include "Application.h"
 
 #include "Form.h"
+#include "SaverQtPlatform.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+#include <cstdio>
 
 TApplication* Application = nullptr;
 THook<TApplication::MessageSink> TApplication::MessageBoxHook;
@@ -15,6 +18,12 @@ void TApplication::HandleException(const std::exception& e) {
 void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
     if (const MessageSink& sink = MessageBoxHook.Get()) {
         sink(icon, Title, text);
+        return;
+    }
+    if (QtShowsNoWindows()) {
+        // A saver drawing on X by itself: no box could be seen, and none could be answered.
+        std::fprintf(stderr, "%s: %s\n", Title.toLocal8Bit().constData(),
+                     text.toLocal8Bit().constData());
         return;
     }
     QMessageBox box(icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,

@@ -15,6 +15,7 @@
 namespace {
 
 bool waylandSession = false;
+std::string xDisplayForQt;
 wl_display* waylandConnection = nullptr;
 
 std::string Env(const char* name) {
@@ -84,11 +85,17 @@ bool ChooseDisplaySession(int argc, char** argv) {
     }
     if (!choice.qtPlatform.empty())
         setenv("QT_QPA_PLATFORM", choice.qtPlatform.c_str(), 1);
+    if (!waylandSession && !choice.qtPlatform.empty())
+        xDisplayForQt = environment.display;
     return true;
 }
 
 bool WaylandSession() {
     return waylandSession;
+}
+
+const std::string& XDisplayForQt() {
+    return xDisplayForQt;
 }
 
 wl_display* TakeWaylandConnection() {

@@ -1,6 +1,8 @@
 #pragma once
 // The display system, chosen once before Qt starts (the rule is in SessionChoice.h).
 
+#include <string>
+
 struct wl_display;
 
 // Sets up Qt's platform for the session. False when there is no display to connect to; the
@@ -9,6 +11,10 @@ bool ChooseDisplaySession(int argc, char** argv);
 
 // True when the saver presents as a Wayland client.
 bool WaylandSession();
+
+// The X display chosen for Qt's X platform, when the program chose that platform itself (the
+// user named none); empty otherwise.
+const std::string& XDisplayForQt();
 
 // The connection that found the compositor, handed over once (null after that, or without one).
 wl_display* TakeWaylandConnection();

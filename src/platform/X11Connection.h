@@ -3,14 +3,29 @@
 // its server-side pictures and the host-window support.
 
 #include <QSize>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 struct xcb_connection_t;
 
-// The application's X connection; null when it does not run on an X server.
+// The application's X connection: Qt's, or the program's own where it has one; null when it
+// does not run on an X server.
 xcb_connection_t* X11Connection();
+
+// Opens a connection of the program's own to `display`, for a saver that draws on X while Qt
+// runs without a window system; its events go to Qt's native event filters once Qt's event
+// loop runs. False when the server does not answer.
+bool OpenOwnX11Connection(const std::string& display);
+// True while the program's own connection is the application's.
+bool HasOwnX11Connection();
+// Ends it, once nothing on it is left to free.
+void CloseOwnX11Connection();
+
+// Device pixels per logical pixel on the X server's screen, as Qt's X platform reckons them.
+qreal X11DevicePixelRatio();
 
 // Adds `mask` to the events this client hears from `window`.
 void AddEventMask(uint32_t window, uint32_t mask);

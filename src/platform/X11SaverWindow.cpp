@@ -132,6 +132,10 @@ std::optional<X11SaverWindow::Target> X11SaverWindow::TargetIn(xcb_connection_t*
     return Target{parent, geometry->depth, *usable, QSize(geometry->width, geometry->height)};
 }
 
+bool X11SaverWindow::CanCoverScreen(xcb_connection_t* c) {
+    return TargetIn(c, Screen(c)->root).has_value();
+}
+
 std::unique_ptr<X11SaverWindow> X11SaverWindow::OverScreen(const QString& title,
                                                            SaverPictures pictures,
                                                            SaverSurfaceClient& client) {
@@ -160,7 +164,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(uint32_t host, const 
 X11SaverWindow::X11SaverWindow(bool overScreen, const Target& target, const QString& title,
                                SaverPictures pictures, SaverSurfaceClient& client)
     : overScreen_(overScreen), c_(X11Connection()), target_(target), pictures_(pictures),
-      client_(client), ratio_(qGuiApp->devicePixelRatio()) {
+      client_(client), ratio_(X11DevicePixelRatio()) {
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, [this] { TryGrab(); });
     CreateWindow(title);

@@ -31,6 +31,8 @@ public:
     static std::unique_ptr<X11SaverWindow> InsideHost(uint32_t host, const QString& title,
                                                       SaverPictures pictures,
                                                       SaverSurfaceClient& client);
+    // Whether the screen's root window is one the pictures can be drawn over.
+    static bool CanCoverScreen(xcb_connection_t* c);
     ~X11SaverWindow() override;
 
     void Show() override;

@@ -44,6 +44,13 @@ QString SaveFailureText(const std::string& file, int error) {
         .arg(QString::fromLocal8Bit(file), QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// The stored speed into `speed`, made even; a check that fails raises with what it had set.
+void TakeSpeed(uint16_t stored, int16_t& speed) {
+    speed = RangeChecked<int16_t>(stored);
+    if (speed % 2 != 0)
+        speed = AddChecked<int16_t>(speed, 1);
+}
+
 void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
     const size_t n = std::min(static_cast<size_t>(text.size()), sizeof(buffer) - 1);
     std::memcpy(buffer, text.constData(), n);
@@ -51,6 +58,18 @@ void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
 }
 
 } // namespace
+
+bool SaverReachesFullScreen() {
+    if (CurrentRunMode() != TRunMode::Saver)
+        return false;
+    try {
+        int16_t speed = 0;
+        TakeSpeed(settings::ReadSpeed(SettingsFilePath()), speed);
+        return true;
+    } catch (const std::exception&) {
+        return false; // FormCreate stops at the speed, and the window opens as the dialog
+    }
+}
 
 TFormMain::TFormMain() {
     CreateComponents();
@@ -64,9 +83,7 @@ void TFormMain::FormCreate() {
     const TRunMode mode = CurrentRunMode();
 
     const std::string file = SettingsFilePath();
-    Speed = RangeChecked<int16_t>(settings::ReadSpeed(file));
-    if (Speed % 2 != 0)
-        Speed = AddChecked<int16_t>(Speed, 1);
+    TakeSpeed(settings::ReadSpeed(file), Speed);
     ScrollBarSpeed->SetPosition(Speed);
 
     StartSound = ReadYesNo(settings::kStartSoundKey);

@@ -144,3 +144,7 @@ private:
 };
 
 extern TFormMain* FormMain;
+
+// Whether the program, started now, is a saver whose creation handler gets through to the
+// full-screen presentation (before the window exists, so that Qt can be started for it).
+bool SaverReachesFullScreen();

@@ -1,0 +1,43 @@
+#include "X11EventPump.h"
+
+#include "ProgramInfo.h"
+
+#include <QAbstractEventDispatcher>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr char kEventType[] = "xcb_generic_event_t";
+
+} // namespace
+
+X11EventPump::X11EventPump(xcb_connection_t* c)
+    : c_(c), notifier_(xcb_get_file_descriptor(c), QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { HandOn(true); });
+    // A reply read in between can bring events along that the socket no longer shows.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { HandOn(false); });
+}
+
+void X11EventPump::HandOn(bool read) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (;;) {
+        std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(
+            read ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_), &free);
+        if (!event)
+            break;
+        qintptr result = 0;
+        dispatcher->filterNativeEvent(kEventType, event.get(), &result);
+    }
+    if (const int error = xcb_connection_has_error(c_)) {
+        // As Qt's X platform ends when its connection breaks: nothing can be shown any more.
+        std::fprintf(stderr, "%s: the connection to the X server broke (error %d)\n",
+                     kProgramName, error);
+        std::exit(1);
+    }
+}

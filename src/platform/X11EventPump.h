@@ -1,0 +1,20 @@
+#pragma once
+// Reads an X connection of the program's own on Qt's event loop and hands every event to the
+// native event filters, the way Qt's X platform hands on the events of its own connection.
+
+#include <QObject>
+#include <QSocketNotifier>
+
+struct xcb_connection_t;
+
+class X11EventPump : public QObject {
+public:
+    explicit X11EventPump(xcb_connection_t* c);
+
+private:
+    // Hands on the events waiting; `read` reads the socket for more first.
+    void HandOn(bool read);
+
+    xcb_connection_t* c_;
+    QSocketNotifier notifier_;
+};
