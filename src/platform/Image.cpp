@@ -15,14 +15,15 @@ void TImage::Changed() const {
         changed_();
 }
 
-void TImage::SetPicture(const QPixmap& picture) {
+void TImage::SetPicture(const TBitmap& picture) {
     picture_ = picture;
+    painted_ = QPixmap();
     SetScale(scale_);
 }
 
 void TImage::SetScale(qreal scale) {
     scale_ = scale;
-    const QSize size = (picture_.deviceIndependentSize() * scale).toSize();
+    const QSize size = (QSizeF(picture_.Size()) * scale).toSize();
     resize(size.expandedTo(QSize(1, 1)));
     update();
     Changed();
@@ -50,10 +51,12 @@ void TImage::SetVisible(bool visible) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
+    if (painted_.isNull() && !picture_.Empty())
+        painted_ = QPixmap::fromImage(picture_.Image());
     QPainter painter(this);
     // Pixels stay sharp when enlarged (a high-density screen); shrinking averages them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ < 1.0);
-    painter.drawPixmap(rect(), picture_);
+    painter.drawPixmap(rect(), painted_);
 }
 
 bool TImage::event(QEvent* e) {

@@ -2,6 +2,8 @@
 // A picture: draws its bitmap at the bitmap's own size, opaque, and keeps the mouse
 // events over it, so they never reach the window beneath.
 
+#include "Bitmap.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -11,10 +13,10 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);
 
-    void SetPicture(const QPixmap& picture); // sizes itself to the bitmap
+    void SetPicture(const TBitmap& picture); // sizes itself to the bitmap
     // Draws the bitmap at `scale` times its size (smoothly below 1, pixel-sharp otherwise).
     void SetScale(qreal scale);
-    const QPixmap& Picture() const { return picture_; }
+    const TBitmap& Picture() const { return picture_; }
 
     int Top() const { return y(); }
     int Left() const { return x(); }
@@ -37,7 +39,8 @@ protected:
 private:
     void Changed() const;
 
-    QPixmap picture_;
+    TBitmap picture_;
+    QPixmap painted_; // the bitmap's pixels, read at the first paint for the later ones
     qreal scale_ = 1.0;
     std::function<void()> changed_;
 };

@@ -44,7 +44,8 @@ qreal ScreenFactor(xcb_connection_t* c) {
     const std::optional<int> dpi = XftDpi(RootResources(c));
     if (!dpi)
         return 1;
-    const std::string policy = qEnvironmentVariable("QT_SCALE_FACTOR_ROUNDING_POLICY").toStdString();
+    const std::string policy =
+        qEnvironmentVariable("QT_SCALE_FACTOR_ROUNDING_POLICY").toStdString();
     return ScreenScaleFactor(*dpi, policy);
 }
 

@@ -36,8 +36,8 @@ void X11EventPump::HandOn(bool read) {
     }
     if (const int error = xcb_connection_has_error(c_)) {
         // As Qt's X platform ends when its connection breaks: nothing can be shown any more.
-        std::fprintf(stderr, "%s: the connection to the X server broke (error %d)\n",
-                     kProgramName, error);
+        std::fprintf(stderr, "%s: the connection to the X server broke (error %d)\n", kProgramName,
+                     error);
         std::exit(1);
     }
 }

@@ -130,7 +130,7 @@ uint32_t X11Pictures::PixmapFor(const TImage* image, QSize size) {
         pixmaps_.erase(found);
     }
     // Enlarged for a high-density screen pixel by pixel, never blurred; averaged when smaller.
-    const QImage source = image->Picture().toImage();
+    const QImage source = image->Picture().Image();
     const Qt::TransformationMode mode =
         size.width() < source.width() ? Qt::SmoothTransformation : Qt::FastTransformation;
     const QImage pixels =

@@ -142,7 +142,7 @@ void TFormMain::ShowInHostWindow(quintptr host) {
 
 // The host may resize its window at any time: the sprite keeps fitting, and inside.
 void TFormMain::FitSpriteToHost() {
-    const QSize picture = ImageSkelbinSides->Picture().deviceIndependentSize().toSize();
+    const QSize picture = ImageSkelbinSides->Picture().Size();
     const double scale =
         SpriteScaleFor(FormMain->Width(), FormMain->Height(), picture.width(), picture.height());
     for (TImage* frame : Frames)

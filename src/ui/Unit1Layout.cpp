@@ -30,8 +30,12 @@ constexpr int kSpeedLargeStep = 4;
 
 const QString kFontName = QStringLiteral("MS Sans Serif");
 
-QPixmap Asset(const char* name) {
-    return QPixmap(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(name)));
+TBitmap Asset(const char* name) {
+    return TBitmap(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(name)));
+}
+
+QPixmap AssetPixmap(const char* name) {
+    return QPixmap::fromImage(Asset(name).Image());
 }
 
 TImage* MakeSprite(QWidget* parent, const char* name) {
@@ -73,7 +77,7 @@ TCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& bounds,
 }
 
 TBitBtn* MakeFileButton(QWidget* parent, const char* name, const QRect& bounds) {
-    auto* button = new TBitBtn(parent, Asset("Speaker"));
+    auto* button = new TBitBtn(parent, AssetPixmap("Speaker"));
     button->setObjectName(QLatin1String(name));
     button->setGeometry(bounds);
     return button;
@@ -90,7 +94,7 @@ void TFormMain::CreateComponents() {
     setPalette(p);
     setAutoFillBackground(true);
     setFont(MakeFont(kFontName, kFontHeight));
-    setWindowIcon(QIcon(Asset("icons/vantusav-32")));
+    setWindowIcon(QIcon(AssetPixmap("icons/vantusav-32")));
 
     ImageSkelbinFront5 = MakeSprite(this, "ImageSkelbinFront5");
     ImageSkelbinFront6 = MakeSprite(this, "ImageSkelbinFront6");

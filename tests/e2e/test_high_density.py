@@ -1,5 +1,6 @@
-"""On a screen of twice the density (QT_SCALE_FACTOR=2) everything is twice as large, and the
-pictures stay sharp: each of their pixels a 2x2 block of its own colour."""
+"""On a screen of twice the density (QT_SCALE_FACTOR=2, or the desktop's font resolution at
+192 dpi) everything is twice as large, and the pictures stay sharp: each of their pixels a 2x2
+block of its own colour."""
 
 import unittest
 
@@ -8,6 +9,8 @@ from xharness import DIALOG_CLIENT_SIZE, LOGO_POSITION, SPRITE_POSITION, E2ETest
 
 FACTOR = 2
 DOUBLE_DENSITY = {"QT_SCALE_FACTOR": str(FACTOR)}
+# As xrdb writes the resource that desktops set for a high-density screen.
+DOUBLE_DENSITY_RESOURCES = f"Xft.dpi:\t{96 * FACTOR}\n"
 SAMPLES = 10
 SCREEN = (1280, 800)  # room for the doubled dialog at its doubled place
 
@@ -38,7 +41,15 @@ class SaverChecks:
     FACTOR = FACTOR
 
     def test_the_saver_shows_a_sharp_sprite_of_twice_the_size_wholly_on_screen(self):
-        program = self.start("/s", env=DOUBLE_DENSITY)
+        self.assert_doubled_sprite(self.start("/s", env=DOUBLE_DENSITY))
+
+    def test_the_desktops_font_resolution_doubles_the_sprite_too(self):
+        self.x.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                    DOUBLE_DENSITY_RESOURCES])
+        self.addCleanup(self.x.run, ["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
+        self.assert_doubled_sprite(self.start("/s"))
+
+    def assert_doubled_sprite(self, program):
         window = self.wait_for_saver(program)
         # The finder knows the views only as doubled pictures: 270x538, in 2x2 blocks.
         self.wait_for_sprite()

@@ -158,14 +158,28 @@ TEST_F(LayoutTest, PicturesHaveTheirBitmapsAndTheButtonsTheGlyph) {
           TSpriteFrame::Front8, TSpriteFrame::Right, TSpriteFrame::Left, TSpriteFrame::Sides,
           TSpriteFrame::Corner, TSpriteFrame::Pic34, TSpriteFrame::Pic14}) {
         TImage* image = FormMain->Frame(f);
-        ASSERT_FALSE(image->Picture().isNull()) << image->objectName().toStdString();
-        EXPECT_EQ(image->Picture().size(), QSize(135, 269));
+        ASSERT_FALSE(image->Picture().Empty()) << image->objectName().toStdString();
+        EXPECT_EQ(image->Picture().Size(), QSize(135, 269));
     }
-    EXPECT_EQ(FormMain->ImageVantu->Picture().size(), QSize(180, 100));
+    EXPECT_EQ(FormMain->ImageVantu->Picture().Size(), QSize(180, 100));
     for (TBitBtn* b :
          {FormMain->BitBtn_StartFile, FormMain->BitBtn_BounceFile, FormMain->BitBtn_EndFile}) {
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_TRUE(b->text().isEmpty());
+    }
+}
+
+// The pictures are read by the program's own bitmap reader: each one, pixel for pixel, as Qt's
+// image reader reads the same file.
+TEST_F(LayoutTest, PicturesReadAsQtReadsTheirFiles) {
+    std::vector<TImage*> images(FormMain->Frames.begin(), FormMain->Frames.end());
+    images.push_back(FormMain->ImageVantu);
+    for (TImage* image : images) {
+        const QString name = image->objectName();
+        const QImage expected(QStringLiteral(":/assets/%1.bmp").arg(name));
+        ASSERT_FALSE(expected.isNull()) << name.toStdString();
+        EXPECT_EQ(image->Picture().Image(), expected.convertToFormat(QImage::Format_RGB32))
+            << name.toStdString();
     }
 }
 

@@ -86,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(Values, UnusableSpeed,
                                            BadSpeedCase{"65535", "Range check error."},
                                            BadSpeedCase{"32767", "Integer overflow."}));
 
+// Qt is started for the saver before the window exists, on a guess at what start-up will do
+// with the stored speed and the mode: the guess is what start-up then does.
+TEST_F(StartupTest, WhetherTheSaverGoesFullScreenIsKnownBeforeTheWindowExists) {
+    for (const char* stored : {"6", "7", "0", "fast", "32766", "32767", "32768", "65535", "99999"})
+        for (const char* mode : {"/s", "/S", "/c", "/p"}) {
+            Restart();
+            WriteSettings({SectionLine(), std::string("Speed=") + stored});
+            Start({mode});
+            const bool fullScreen = FormMain->WindowState == TWindowState::wsMaximized &&
+                                    FormMain->BorderStyle == TFormBorderStyle::bsNone;
+            EXPECT_EQ(SaverReachesFullScreen(), fullScreen) << "Speed=" << stored << " " << mode;
+        }
+}
+
 TEST_F(StartupTest, SaveAfterTheRangeErrorKeepsTheStoredSoundFiles) {
     WriteSettings({SectionLine(), "Speed=40000", "End Sound=yes",
                    "Start Sound File=/sounds/start.wav", "Bounce Sound File=/sounds/bounce.wav",

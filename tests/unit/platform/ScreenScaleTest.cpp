@@ -12,11 +12,11 @@ TEST(XftDpiTest, ReadsTheResourceAsXrdbWritesIt) {
     const Case cases[] = {
         {"Xft.dpi:\t192\n", 192},
         {"Xcursor.size:\t24\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
-        {"Xft.dpi:\t96", 96},                  // no newline at the end
+        {"Xft.dpi:\t96", 96},                    // no newline at the end
         {"Xft.dpi:\t120\nXft.dpi:\t192\n", 192}, // the later line wins
         {"", std::nullopt},
         {"Xft.antialias:\t1\n", std::nullopt},
-        {"Xft.dpi: 192\n", std::nullopt},   // not the tab xrdb writes: Qt ignores it too
+        {"Xft.dpi: 192\n", std::nullopt},    // not the tab xrdb writes: Qt ignores it too
         {"Xft.dpi:\t192.5\n", std::nullopt}, // not a whole number
         {"Xft.dpi:\t0\n", std::nullopt},
         {"Xft.dpi:\t-96\n", std::nullopt},
