@@ -1,7 +1,9 @@
 #include "SaverSurfaces.h"
 
 #include "Image.h"
+#include "DisplaySession.h"
 #include "QtSaverSurface.h"
+#include "WaylandSaverSurface.h"
 #include "X11Connection.h"
 #include "X11SaverWindow.h"
 
@@ -18,6 +20,9 @@ TImage* ShownPicture(SaverPictures pictures) {
 std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                 SaverPictures pictures,
                                                 SaverSurfaceClient& client) {
+    if (WaylandSession())
+        if (auto surface = WaylandSaverSurface::Create(form->windowTitle(), pictures, client))
+            return surface;
     if (X11Connection())
         if (auto window = X11SaverWindow::OverScreen(form->windowTitle(), pictures, client))
             return window;

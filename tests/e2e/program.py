@@ -48,7 +48,8 @@ class Program:
 
     _runs = 0
 
-    def __init__(self, executable, args, home, display, audio_file=None, extra_env=None):
+    def __init__(self, executable, args, home, display, audio_file=None, extra_env=None,
+                 spawn=children.spawn):
         Program._runs += 1
         self.args = list(args)
         self.audio_file = audio_file
@@ -76,8 +77,8 @@ class Program:
         env.update(extra_env or {})
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             # The home as working directory, so that a bare sound file name is not found there.
-            self.process = children.spawn([executable, *self.args], env=env, cwd=home.path,
-                                          stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            self.process = spawn([executable, *self.args], env=env, cwd=home.path,
+                                 stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
     @property
     def pid(self):
