@@ -1,11 +1,16 @@
 """How soon the start cue is heard through a sound server: a private PulseAudio with a null sink,
 its monitor recorded, and `vantusav /s` under Xvfb with a 1.5 s start cue. Side by side in the
-same rounds, `paplay` of the same file (the server's own floor) and the saver without a cue.
+same rounds: `paplay` of the same file at the server's default latency and at the latency the
+saver's stream asks for (23 ms, one period), and the saver without a cue.
+
+Two setups, each with a server of its own: the recorder asking for 5 ms (the sink then runs at
+a low latency, as with any low-latency client about) and for 2 s (the null sink idles in blocks
+of that size).
 
 Usage: start_cue_bench.py EXECUTABLE [--runs N] [--server ADDRESS --sink NAME] [--driver NAME]
 
-With --server, an existing PulseAudio is used and NAME's monitor recorded instead of a private
-server. --driver sets SDL_AUDIODRIVER for the saver ("pulseaudio" unless given; "" leaves the
+With --server, an existing PulseAudio is used and NAME's monitor recorded instead of private
+servers. --driver sets SDL_AUDIODRIVER for the saver ("pulseaudio" unless given; "" leaves the
 choice to SDL).
 
 Figures, from exec (the spawn) in each round, medians and ranges in ms:
@@ -40,7 +45,9 @@ RATE = 44100
 CHANNELS = 2
 FRAME_BYTES = 4
 READ_FRAMES = 64  # what the recorder hands over at a time
-RECORD_LATENCY_MS = 5
+RECORD_LATENCIES_MS = (5, 2000)
+# What the saver's stream asks for: one period of 1024 frames at 44.1 kHz.
+SAVER_LATENCY_MS = 23
 CUE_SECONDS = 1.5
 CUE_HZ = 440
 CUE_AMPLITUDE = 0.5
@@ -109,11 +116,11 @@ class SoundServer:
 class Recorder:
     """The null sink's monitor, read as it comes: when each loud sample was rendered."""
 
-    def __init__(self, server):
+    def __init__(self, server, latency_ms):
         self.process = children.spawn(
             ["parec", "--server", server.address, "-d", server.sink + ".monitor", "--raw",
              "--format=s16le", f"--rate={RATE}", f"--channels={CHANNELS}",
-             f"--latency-msec={RECORD_LATENCY_MS}"],
+             f"--latency-msec={latency_ms}"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self._lock = threading.Lock()
         self._armed_at = None
@@ -197,11 +204,13 @@ def saver_round(x, probe, server, recorder, executable, cue):
         home.cleanup()
 
 
-def paplay_round(server, recorder, cue):
+def paplay_round(server, recorder, cue, latency_ms=None):
     time.sleep(SETTLE_SECONDS)
     recorder.arm()
     started = time.perf_counter()
-    player = children.spawn(["paplay", "--server", server.address, "-d", server.sink, cue],
+    latency = [f"--latency-msec={latency_ms}"] if latency_ms else []
+    player = children.spawn(["paplay", "--server", server.address, "-d", server.sink, *latency,
+                             cue],
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
@@ -209,6 +218,42 @@ def paplay_round(server, recorder, cue):
         return recorder.heard_at() - started
     finally:
         children.stop(player)
+
+
+ROWS = ("paplay heard", f"paplay at {SAVER_LATENCY_MS} ms heard", "saver heard", "saver window",
+        "no cue window")
+
+
+def run_setup(args, executable, cue, record_ms):
+    if args.server:
+        server = ExistingServer(args.server, args.sink, args.driver)
+    else:
+        server = SoundServer(args.driver)
+    results = {row: [] for row in ROWS}
+    recorder = None
+    x = XServer(*SCREEN, tempfile.mkdtemp(prefix="vantusav-cue-bench-x-"))
+    try:
+        recorder = Recorder(server, record_ms)
+        recorder.wait_until_recording()
+        x.start()
+        probe = XProbe(x.display)
+        for i in range(args.runs):
+            progress(f"recorder at {record_ms} ms: round {i + 1}/{args.runs}")
+            results["paplay heard"].append(paplay_round(server, recorder, cue))
+            results[ROWS[1]].append(paplay_round(server, recorder, cue, SAVER_LATENCY_MS))
+            heard, window = saver_round(x, probe, server, recorder, executable, cue)
+            results["saver heard"].append(heard)
+            results["saver window"].append(window)
+            _, window = saver_round(x, probe, server, recorder, executable, None)
+            results["no cue window"].append(window)
+        probe.close()
+    finally:
+        x.close()
+        shutil.rmtree(x.log_dir, ignore_errors=True)
+        if recorder:
+            recorder.close()
+        server.close()
+    return results
 
 
 def main():
@@ -224,42 +269,23 @@ def main():
     work = tempfile.mkdtemp(prefix="vantusav-cue-bench-")
     cue = os.path.join(work, "start.wav")
     audio.write_tone(cue, CUE_SECONDS, CUE_HZ, CUE_AMPLITUDE)
-    if args.server:
-        server = ExistingServer(args.server, args.sink, args.driver)
-    else:
-        server = SoundServer(args.driver)
-    recorder = Recorder(server)
-    recorder.wait_until_recording()
-    x = XServer(*SCREEN, work)
-    results = {"paplay heard": [], "saver heard": [], "saver window": [], "no cue window": []}
     try:
-        x.start()
-        probe = XProbe(x.display)
-        for i in range(args.runs):
-            progress(f"round {i + 1}/{args.runs}")
-            results["paplay heard"].append(paplay_round(server, recorder, cue))
-            heard, window = saver_round(x, probe, server, recorder, executable, cue)
-            results["saver heard"].append(heard)
-            results["saver window"].append(window)
-            _, window = saver_round(x, probe, server, recorder, executable, None)
-            results["no cue window"].append(window)
-        probe.close()
+        setups = {ms: run_setup(args, executable, cue, ms) for ms in RECORD_LATENCIES_MS}
     finally:
-        x.close()
-        recorder.close()
-        server.close()
         shutil.rmtree(work, ignore_errors=True)
 
     print(f"Start cue through PulseAudio (null sink), {CUE_SECONDS:g} s cue, {args.runs} rounds;"
           " ms from exec, median (range)")
     print()
-    print("| | ms |")
-    print("|---|---|")
-    for name, samples in results.items():
-        print(f"| {name} | {median_cell(samples)} |")
-    ratio = statistics.median(results["saver heard"]) / statistics.median(results["paplay heard"])
+    print("| | " + " | ".join(f"recorder at {ms} ms" for ms in setups) + " |")
+    print("|---|" + "---|" * len(setups))
+    for row in ROWS:
+        print(f"| {row} | " + " | ".join(median_cell(r[row]) for r in setups.values()) + " |")
     print()
-    print(f"saver heard / paplay heard: {ratio:.2f}")
+    for ms, r in setups.items():
+        floor = statistics.median(r[ROWS[1]])
+        print(f"recorder at {ms} ms: saver heard / paplay at {SAVER_LATENCY_MS} ms heard: "
+              f"{statistics.median(r['saver heard']) / floor:.2f}")
 
 
 if __name__ == "__main__":

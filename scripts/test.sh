@@ -42,10 +42,15 @@ stage() {
     result=$(grep -v '^[[:space:]]*$' "$log" | tail -n 1)
     if [ "$status" -ne 0 ]; then
         echo "---- $name failed (exit status $status); the end of $log:"
-        tail -n "$shown_lines" "$log"
+        case $result in
+        "$name"*) grep -v '^[[:space:]]*$' "$log" | sed '$d' | tail -n "$shown_lines" ;;
+        *)
+            tail -n "$shown_lines" "$log"
+            result="$name: failed"
+            ;;
+        esac
         failed=1
         [ "$needed" -eq 0 ] || broken=1
-        case $result in "$name"*) ;; *) result="$name: failed" ;; esac
     fi
     record "$result ($((SECONDS - start)) s)"
     sed 's/^/    /' "$notes"

@@ -64,8 +64,9 @@ Attempt TryPlace(const LockDirectory& place) {
     const char* dirPath = place.path.c_str();
     if (place.shared && mkdir(dirPath, kPrivateDirMode) != 0 && errno != EEXIST)
         return Trouble(errno, place.path);
+    // O_PATH: the directory is only looked at and the lock made in it, never read.
     const FileDescriptor dir(
-        open(dirPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (place.shared ? O_NOFOLLOW : 0)));
+        open(dirPath, O_PATH | O_DIRECTORY | O_CLOEXEC | (place.shared ? O_NOFOLLOW : 0)));
     if (!dir.valid())
         return Trouble(errno, place.path);
     struct stat info {};

@@ -10,7 +10,7 @@ import time
 
 import xwindows
 from program import UserHome
-from xharness import E2ETest, settings_text, wait_until
+from xharness import settings_text, wait_until
 
 # The saver's window shows within this of exec, whatever the start cue.
 WINDOW_SECONDS = 6
@@ -184,9 +184,9 @@ def sanitized():
     return bool(os.environ.get("VANTUSAV_E2E_SANITIZED"))
 
 
-class HostileCueChecks(E2ETest):
-    """Every case runs as start, bounce and end cue of one saver run, against a run with the
-    shipped cue in all three places."""
+class HostileCueChecks:
+    """Mixed into an E2ETest: every case runs as start, bounce and end cue of one saver run,
+    against a run with the shipped cue in all three places."""
 
     SCREEN = SCREEN
     CASES = []

@@ -5,9 +5,10 @@ nothing is printed."""
 import unittest
 
 from hostile_cues import FORMAT_CASES, HostileCueChecks
+from xharness import E2ETest
 
 
-class HostileCueFormats(HostileCueChecks):
+class HostileCueFormats(HostileCueChecks, E2ETest):
     CASES = FORMAT_CASES
 
 

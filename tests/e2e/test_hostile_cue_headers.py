@@ -4,9 +4,10 @@ screen back, keeps the saver from ending on a key, or costs memory; nothing is p
 import unittest
 
 from hostile_cues import HEADER_CASES, HostileCueChecks
+from xharness import E2ETest
 
 
-class HostileCueHeaders(HostileCueChecks):
+class HostileCueHeaders(HostileCueChecks, E2ETest):
     CASES = HEADER_CASES
 
 

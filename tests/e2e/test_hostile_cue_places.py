@@ -4,9 +4,10 @@ file) as the start, bounce and end cue: refused unread, and the saver runs and e
 import unittest
 
 from hostile_cues import PLACE_CASES, HostileCueChecks
+from xharness import E2ETest
 
 
-class HostileCuePlaces(HostileCueChecks):
+class HostileCuePlaces(HostileCueChecks, E2ETest):
     CASES = PLACE_CASES
 
 

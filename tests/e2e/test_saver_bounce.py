@@ -26,7 +26,10 @@ class SaverBounceChecks:
         window = self.wait_for_saver(program)
         self.wait_for_sprite()
         limits = {"x": self.x.width - self.finder.width, "y": self.x.height - self.finder.height}
+        # The start is drawn from the dialog's small area; the bounds are the screen's.
+        start_area_x, start_area_y = DIALOG_CLIENT_SIZE
         samples = []
+        left_start = False
         start = time.monotonic()
         while True:
             begun = time.monotonic()
@@ -37,10 +40,13 @@ class SaverBounceChecks:
             found = {axis: turns(samples, axis, limit, MAX_STEP)
                      for axis, limit in limits.items()}
             elapsed = done - start
-            if elapsed >= MIN_RUN_SECONDS and any(found.values()):
+            # A slow draw on both axes may keep the sprite near its start for a while.
+            left_start = left_start or sprite.x > start_area_x or sprite.y > start_area_y
+            if elapsed >= MIN_RUN_SECONDS and any(found.values()) and left_start:
                 break
             self.assertLess(elapsed, MAX_RUN_SECONDS,
-                            f"the sprite never turned back: {self.summary(samples, found)}")
+                            f"the sprite never turned back or never left the corner it started "
+                            f"in: {self.summary(samples, found)}")
         self.assert_still_saving(program, window)
         print(f"\n{self.summary(samples, found)}")
 
@@ -49,10 +55,6 @@ class SaverBounceChecks:
                 self.assertLessEqual(distance, allowed,
                                      f"turned back along {axis} at {at.x},{at.y}, {distance} px "
                                      "from the edge it was heading for")
-        # The start is drawn from the dialog's small area; the bounds are the screen's.
-        start_area_x, start_area_y = DIALOG_CLIENT_SIZE
-        self.assertTrue(any(s.x > start_area_x or s.y > start_area_y for s in samples),
-                        "the sprite stayed in the corner it started in")
 
     def summary(self, samples, found):
         xs, ys = [s.x for s in samples], [s.y for s in samples]

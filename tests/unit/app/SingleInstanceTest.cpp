@@ -1,4 +1,5 @@
 #include "SingleInstance.h"
+#include "TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,12 @@
 
 namespace {
 
-class SingleInstanceTest : public ::testing::Test {
+class SingleInstanceTest : public TempDirTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vantusav-lock-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        TempDirTest::SetUp();
+        dir_ = Dir();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string dir_;
 };

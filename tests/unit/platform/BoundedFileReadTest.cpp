@@ -1,11 +1,8 @@
 // The bounded read keeps to the limit its caller gives and tells a missing file from a refused one.
 
 #include "BoundedFileRead.h"
+#include "TempDirTest.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -13,22 +10,12 @@ namespace {
 
 constexpr size_t kLimit = 10;
 
-class BoundedFileReadTest : public ::testing::Test {
+class BoundedFileReadTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantusav-read-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string Put(const std::string& name, const std::string& text) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
     }
-
-    std::string dir_;
 };
 
 TEST_F(BoundedFileReadTest, ReadsUpToTheLimitAndRefusesMore) {
@@ -44,13 +31,13 @@ TEST_F(BoundedFileReadTest, ReadsUpToTheLimitAndRefusesMore) {
 
 TEST_F(BoundedFileReadTest, MissingIsNotRefused) {
     std::string contents = "old";
-    EXPECT_EQ(ReadBoundedFile(dir_ + "/none", kLimit, contents), ReadStatus::Missing);
-    EXPECT_EQ(ReadBoundedFile(dir_ + "/none/deeper", kLimit, contents), ReadStatus::Missing);
+    EXPECT_EQ(ReadBoundedFile(Path("none"), kLimit, contents), ReadStatus::Missing);
+    EXPECT_EQ(ReadBoundedFile(Path("none/deeper"), kLimit, contents), ReadStatus::Missing);
     EXPECT_EQ(ReadBoundedFile("", kLimit, contents), ReadStatus::Missing);
     EXPECT_EQ(contents, "");
-    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
-    EXPECT_EQ(ReadBoundedFile(dir_ + "/fifo", kLimit, contents), ReadStatus::Refused);
-    EXPECT_EQ(ReadBoundedFile(dir_, kLimit, contents), ReadStatus::Refused);
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReadBoundedFile(Path("fifo"), kLimit, contents), ReadStatus::Refused);
+    EXPECT_EQ(ReadBoundedFile(Dir(), kLimit, contents), ReadStatus::Refused);
 }
 
 } // namespace
