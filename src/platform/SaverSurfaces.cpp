@@ -1,7 +1,7 @@
 #include "SaverSurfaces.h"
 
-#include "Image.h"
 #include "DisplaySession.h"
+#include "Image.h"
 #include "QtSaverSurface.h"
 #include "WaylandSaverSurface.h"
 #include "X11Connection.h"

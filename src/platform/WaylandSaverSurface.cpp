@@ -666,9 +666,13 @@ void WaylandSaverSurface::PointerEntered(wl_pointer* pointer, uint32_t serial, w
     for (const auto& output : outputs_)
         if (output->background == surface)
             pointerOutput_ = output.get();
-    // Entering is no movement report: the first comes with the first movement.
     pointerX_ = x;
     pointerY_ = y;
+    // The pointer over the saver when it appears has not moved: the first report comes with
+    // the first movement. Entering another output's surface later is a movement, though.
+    if (pointerEnteredBefore_ && pointerOutput_ && shown_ && !hidden_)
+        client_.SurfaceMove(MouseShift(), AreaPoint());
+    pointerEnteredBefore_ = true;
 }
 
 QPoint WaylandSaverSurface::AreaPoint() const {

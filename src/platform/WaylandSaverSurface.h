@@ -114,6 +114,7 @@ private:
     double pointerX_ = 0;                    // on that output's surface
     double pointerY_ = 0;
     uint8_t buttonsHeld_ = 0; // TShiftState's button flags
+    bool pointerEnteredBefore_ = false;
 
     bool shown_ = false;
     bool hidden_ = false;

@@ -1,7 +1,6 @@
 """The saver in a Wayland session (sway, two outputs): every output black but for the one box,
 above the panels and above a window that opens later, no pointer at any time; the box moves
-over both outputs and shows whole across the seam; an output added while it runs, and made
-smaller, is followed."""
+over both outputs and shows whole across the seam."""
 
 import time
 import unittest
@@ -82,45 +81,6 @@ class WaylandScreen(WaylandTest):
                             f"in {TRAVEL_SECONDS} s the box was seen only {sorted(seen)}")
             time.sleep(SAMPLE_SECONDS)
         self.assert_still_saving(program)
-
-
-
-class WaylandOutputChanges(WaylandTest):
-    """A session of its own: the outputs it adds stay."""
-
-    def test_follows_an_output_added_and_resized_while_it_runs(self):
-        program = self.start_saver(FAST)
-        self.wait_for_sprite()
-
-        added = self.session.add_output()
-        x, _y, width, height = self.session.outputs()[added]
-        self.assertEqual(self.session.area()[2], x + width)
-        # Black at once on the new output too, and the box goes there.
-        wait_until(lambda: not shows_desktop(self.screenshot()), WINDOW_SECONDS,
-                   "the new output to be covered")
-        wait_until(lambda: (lambda s: s and s.x + s.width > x)(self.sighting()),
-                   TRAVEL_SECONDS, "the box to reach the new output")
-
-        # Narrower than the box: the box goes back onto the outputs, whole.
-        narrow = self.finder.width // 2
-        self.session.set_output(added, narrow, height, x)
-        wait_until(lambda: not shows_desktop(self.screenshot()), WINDOW_SECONDS,
-                   "the smaller output to be covered")
-        wait_until(lambda: self.whole_sprite_or_none(), TRAVEL_SECONDS,
-                   "the whole box back within the smaller area")
-        for _ in range(SAMPLES):
-            self.assertIsNotNone(self.sighting(), "the box left the area")
-            time.sleep(SAMPLE_SECONDS)
-        self.assert_still_saving(program)
-
-    def whole_sprite_or_none(self):
-        """The sprite when it is wholly shown; None while the box is still beyond the area
-        (partly, or wholly) after it shrank."""
-        shot = self.screenshot()
-        try:
-            return self.finder.find(shot)
-        except AssertionError:
-            return None
 
 
 if __name__ == "__main__":

@@ -96,7 +96,7 @@ class WaylandTest(unittest.TestCase):
             program.stop()
 
     def _finish(self, program):
-        if program.running() and not self._passing():
+        if not self._passing():
             self.save_screenshot("failed")
             print(f"\n{self.id()}: {program.describe()}")
         program.stop()

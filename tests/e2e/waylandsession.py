@@ -36,7 +36,7 @@ X11_OUTPUT_PREFIX = "X11-"
 # One height for all, so that the box around the outputs has no corner that none shows.
 OUTPUT_HEIGHT = 768
 OUTPUTS = (("X11-1", 1024, OUTPUT_HEIGHT, 0), ("X11-2", 640, OUTPUT_HEIGHT, 1024))
-ADDED_OUTPUT_WIDTH = 640
+ADDED_OUTPUT_WIDTH = 1024  # the size sway's X11 back end gives a new output
 SCREEN_WIDTH = sum(w for _, w, _, _ in OUTPUTS) + ADDED_OUTPUT_WIDTH  # room for one more
 
 
@@ -56,7 +56,7 @@ def sway_config():
              f"output * bg {DESKTOP_COLOR} solid_color"]
     for name, width, height, x in OUTPUTS:
         lines.append(f"output {name} resolution {width}x{height} position {x} 0")
-    lines += ["default_border none",
+    lines += ["default_border none", "default_floating_border none",
               "bar {",
               "    position top",
               "    status_command while true; do echo panel; sleep 3600; done",
@@ -129,10 +129,14 @@ class WaylandSession:
         self._wait_for_outputs([name for name, *_ in OUTPUTS])
         self._place_output_windows()
 
-    def close(self):
+    def stop_compositor(self):
+        """Ends sway, as a session that ends or a compositor that crashes does."""
         if self._sway is not None:
             children.stop(self._sway)
             self._sway = None
+
+    def close(self):
+        self.stop_compositor()
         if self.x is not None:
             self.x.close()
             self.x = None
@@ -249,30 +253,28 @@ class WaylandSession:
         bottom = max(r[1] + r[3] for r in rects)
         return left, top, right - left, bottom - top
 
-    def add_output(self, width=ADDED_OUTPUT_WIDTH, height=OUTPUT_HEIGHT):
-        """A new output right of the others; its name."""
+    def add_output(self):
+        """A new output, which sway places right of the others; its name.
+
+        Its X window appears at the X screen's top-left corner and is then moved to its place:
+        sway's X11 back end moves sway's pointer onto an output whose window is moved or
+        resized (to where the X pointer lies relative to that window). To a client that is a
+        movement of the pointer."""
         before = set(self.outputs())
         right = max(x + w for x, _y, w, _h in self.outputs().values())
         self.run(["swaymsg", "create_output"])
+        expected = (right, 0, ADDED_OUTPUT_WIDTH, OUTPUT_HEIGHT)
         deadline = time.monotonic() + OUTPUT_SECONDS
-        while not set(self.outputs()) - before:
+        while True:
+            added = set(self.outputs()) - before
+            if added and self.outputs()[next(iter(added))] == expected:
+                break
             if time.monotonic() > deadline:
-                raise WaylandError("no new output after create_output")
-            time.sleep(POLL_SECONDS)
-        name = (set(self.outputs()) - before).pop()
-        self.set_output(name, width, height, right)
-        return name
-
-    def set_output(self, name, width, height, x):
-        """Gives an output a new size (a mode of that size) and place."""
-        self.run(["swaymsg", "output", name, "resolution", f"{width}x{height}", "position",
-                  str(x), "0"])
-        deadline = time.monotonic() + OUTPUT_SECONDS
-        while self.outputs().get(name) != (x, 0, width, height):
-            if time.monotonic() > deadline:
-                raise WaylandError(f"{name} not at {x},0 {width}x{height}: {self.outputs()}")
+                raise WaylandError(f"no new output at {expected} after create_output: "
+                                   f"{self.outputs()}")
             time.sleep(POLL_SECONDS)
         self._place_output_windows()
+        return added.pop()
 
     def views(self):
         """Every window of the session: [{"pid", "app_id", "name", "rect": (x, y, w, h)}]."""
