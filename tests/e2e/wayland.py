@@ -2,23 +2,18 @@
 class, the program started in it as its user would, looked at through grim and driven through
 the X server sway runs in."""
 
-import contextlib
 import os
-import re
-import subprocess
 import time
 import unittest
 
 import xwindows
 from pictures import Pictures
-from pngfile import write_png
 from program import Program, UserHome
+from saver import SpriteChecks
 from spritefinder import SpriteError
 from waylandsession import DESKTOP_RGB, PANEL_RGB, WaylandSession
-from xharness import (DEFAULT_SOUND_FILE, EXIT_SECONDS, WINDOW_SECONDS, Config, settings_text,
-                      wait_until)
+from xharness import Config, ProgramRuns, settings_text, wait_until
 
-SPRITE_SECONDS = 10
 GONE_SECONDS = 10
 SETTLE_SECONDS = 0.5
 FAR_FROM_SPRITE = 40
@@ -35,7 +30,7 @@ def shows_desktop(image):
                for row in range(0, image.height, 7) for col in range(0, image.width, 7))
 
 
-class WaylandTest(unittest.TestCase):
+class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.config = Config()
@@ -83,36 +78,6 @@ class WaylandTest(unittest.TestCase):
         self.session.give(self.home.path)
         return self.start("/s", env=env)
 
-    @contextlib.contextmanager
-    def started(self, *args, **kwargs):
-        program = self.start(*args, **kwargs)
-        try:
-            yield program
-        except BaseException:
-            self.save_screenshot("failed-" + "-".join(args))
-            print(f"\n{self.id()}: {program.describe()}")
-            raise
-        finally:
-            program.stop()
-
-    def _finish(self, program):
-        if not self._passing():
-            self.save_screenshot("failed")
-            print(f"\n{self.id()}: {program.describe()}")
-        program.stop()
-
-    def _passing(self):
-        result = getattr(getattr(self, "_outcome", None), "result", None)
-        failed = getattr(result, "failures", []) + getattr(result, "errors", [])
-        return not any(getattr(test, "test_case", test) is self for test, _ in failed)
-
-    def assert_exits(self, program, code=0, timeout=EXIT_SECONDS):
-        try:
-            returned = program.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.fail(f"still running after {timeout} s: {program.describe()}")
-        self.assertEqual(returned, code, program.describe())
-
     def assert_still_saving(self, program):
         self.assertTrue(program.running(), program.describe())
         self.assertFalse(shows_desktop(self.screenshot()), "the saver no longer covers it all")
@@ -139,51 +104,16 @@ class WaylandTest(unittest.TestCase):
                    for x in range(px, min(px + POINTER_BOX, shot.width + left))
                    for y in range(py, min(py + POINTER_BOX, shot.height + top)))
 
-    def save_screenshot(self, label, image=None):
-        image = image or self.screenshot()
-        name = re.sub(r"[^A-Za-z0-9_.-]+", "_", f"{self.id()}.{label}") + ".png"
-        path = os.path.join(self.config.artifacts, name)
-        write_png(path, image)
-        print(f"\nscreenshot saved: {path}")
-        return path
-
-    def sighting(self):
-        """The sprite on a screenshot of every output; None while all is plain black.
-        SpriteError (saving the screenshot) when anything else shows twice in a row: grim
-        takes each output's picture on its own, and one taken just before a tick and the other
-        just after show the box's halves apart."""
-        try:
-            return self.finder.find(self.screenshot())
-        except SpriteError:
-            pass
-        shot = self.screenshot()
-        try:
-            return self.finder.find(shot)
-        except SpriteError:
-            self.save_screenshot("not-one-sprite", shot)
-            raise
-
-    def wait_for_sprite(self, timeout=SPRITE_SECONDS):
-        """The first screenshot of all outputs that shows exactly the sprite on black."""
-        last = {"problem": "nothing covered the outputs"}
-
-        def shown():
-            shot = self.screenshot()
+    def sighting(self, shot=None):
+        """As SpriteChecks.sighting, but a fresh screenshot that shows more than one sprite is
+        taken once more before that counts: grim takes each output's picture on its own, and
+        one taken just before a tick and the other just after show the box's halves apart."""
+        if shot is None:
             try:
-                found = self.finder.find(shot)
-            except SpriteError as e:
-                last["problem"], last["shot"] = str(e), shot
-                return None
-            if found is None:
-                last["problem"], last["shot"] = "the outputs stayed plain black", shot
-            return found
-
-        try:
-            return wait_until(shown, timeout, "the outputs to show only the sprite")
-        except AssertionError:
-            if "shot" in last:
-                self.save_screenshot("no-sprite", last["shot"])
-            raise AssertionError(f"after {timeout} s: {last['problem']}") from None
+                return self.finder.find(self.screenshot())
+            except SpriteError:
+                pass
+        return super().sighting(shot)
 
     def background_point(self, sprite):
         """A point on the black far from the sprite, in layout (and X screen) coordinates."""
@@ -198,5 +128,3 @@ class WaylandTest(unittest.TestCase):
 def settle():
     time.sleep(SETTLE_SECONDS)
 
-
-__all__ = ["WaylandTest", "settle", "shows_desktop", "WINDOW_SECONDS", "DEFAULT_SOUND_FILE"]
