@@ -40,5 +40,14 @@ def memory_kib(pid, field):
     raise KeyError(f"{field} not in /proc/{pid}/status")
 
 
+def private_dirty_kib(pid):
+    """The process's own written memory (Private_Dirty of /proc/PID/smaps_rollup), in KiB."""
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Private_Dirty:"):
+                return int(line.split()[1])
+    raise KeyError(f"Private_Dirty not in /proc/{pid}/smaps_rollup")
+
+
 def thread_count(pid):
     return len(os.listdir(f"/proc/{pid}/task"))

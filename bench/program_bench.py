@@ -159,8 +159,7 @@ def main():
     text = markdown(args.executable, args.runs, args.drift_seconds, timings, drifts, moves)
     print(text)
     if args.out:
-        with open(args.out, "w") as f:
-            f.write(text)
+        report.write_section(args.out, text)
 
 
 if __name__ == "__main__":

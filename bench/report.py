@@ -76,3 +76,28 @@ def drift_table(setups, drifts):
     for label, target, cells in rows:
         lines.append(f"| {label} | {target} | " + " | ".join(cells) + " |")
     return lines
+
+
+def write_section(path, text):
+    """Puts `text`, which begins with a top-level "# " heading, into the file at `path`: in place
+    of the section under the same heading, or after the others. The other sections stay."""
+    heading = text.splitlines()[0]
+    sections = []
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.startswith("# ") or not sections:
+                    sections.append([])
+                sections[-1].append(line)
+    except FileNotFoundError:
+        pass
+    body = text.rstrip("\n") + "\n"
+    texts = ["".join(s).rstrip("\n") + "\n" for s in sections]
+    for i, section in enumerate(sections):
+        if section and section[0].rstrip("\n") == heading:
+            texts[i] = body
+            break
+    else:
+        texts.append(body)
+    with open(path, "w") as f:
+        f.write("\n".join(texts))

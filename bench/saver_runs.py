@@ -3,6 +3,7 @@ press or mouse movement that ends it, or half a minute of drifting with its CPU 
 
 import time
 
+import children
 import procstat
 from program import Program
 from watch import WatchTimeout, first_times
@@ -37,7 +38,7 @@ class ProgramError(RuntimeError):
 class SaverRun:
     """One start of `vantusav /s` with Speed=50 in its own settings, timed from the spawn."""
 
-    def __init__(self, x, probe, executable, home):
+    def __init__(self, x, probe, executable, home, spawn=children.spawn):
         self.probe = probe
         width, height = probe.screen_size
         self.rest = (width - POINTER_REST_INSET, height - POINTER_REST_INSET)
@@ -45,7 +46,7 @@ class SaverRun:
         home.write_settings(settings_text(Speed=SPEED))
         self.window = None
         self.started = time.perf_counter()
-        self.program = Program(executable, ["/s"], home, x.display)
+        self.program = Program(executable, ["/s"], home, x.display, spawn=spawn)
 
     @property
     def pid(self):
@@ -59,9 +60,13 @@ class SaverRun:
     def wait_for_frames(self):
         """{"black": s, "sprite": s}: spawn to the first black full-screen frame, then to the
         first frame with the sprite on it."""
-        times = first_times({"black": self._black_frame}, self.started, START_SECONDS)
+        times = {"black": self.wait_for_black()}
         times.update(first_times({"sprite": self._sprite_frame}, self.started, FRAME_SECONDS))
         return times
+
+    def wait_for_black(self):
+        """Seconds from the spawn to the first black full-screen frame."""
+        return first_times({"black": self._black_frame}, self.started, START_SECONDS)["black"]
 
     def _black_frame(self):
         # A mapped full-screen override-redirect window of ours, and black pixels where the

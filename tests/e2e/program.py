@@ -44,7 +44,8 @@ class UserHome:
 
 class Program:
     """One run of the executable; output goes to files in the home, read back by output().
-    `display` None starts it with no DISPLAY at all."""
+    `display` None starts it with no DISPLAY at all. `spawn` starts the process (a benchmark
+    that times from exec passes one without the test runner's tie to its children)."""
 
     _runs = 0
 

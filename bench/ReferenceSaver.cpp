@@ -1,0 +1,139 @@
+// The least work a saver like ours can do on X, to measure ours against: a black
+// override-redirect window over the root window, one picture of the sprite's size held by the
+// server, and every 200 ms one fill (the old place) and one copy (the new place). It drifts
+// with the velocities of the fastest setting and bounces the same way. No toolkit, no input
+// grab, no sound; a key press, a click or SIGTERM ends it.
+//
+// Usage: reference_saver [anything]  (the argument is ignored, so that it starts like the saver)
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr int kPictureWidth = 135;
+constexpr int kPictureHeight = 269;
+constexpr long kTickMs = 200;
+constexpr int kSpeed = 50;
+constexpr unsigned long kPictureColour = 0xC06040;
+constexpr unsigned long kTrimColour = 0x402010;
+constexpr int kTrimWidth = 12;
+constexpr long kNsPerMs = 1000000;
+constexpr long kMsPerS = 1000;
+
+long NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * kMsPerS + t.tv_nsec / kNsPerMs;
+}
+
+// As the saver draws them: -(speed / 3 + 1) to speed - 1 - speed / 3, never 0.
+int Velocity() {
+    int v = std::rand() % kSpeed - kSpeed / 3;
+    return v <= 0 ? v - 1 : v;
+}
+
+// A new velocity until the next step stays within 0..limit; 0 when nothing can.
+void Bounce(int position, int& velocity, int limit) {
+    if (limit < 0) {
+        velocity = 0;
+        return;
+    }
+    while (position + velocity < 0 || position + velocity > limit)
+        velocity = Velocity();
+}
+
+Cursor BlankCursor(Display* d, Window w) {
+    const char none[1] = {0};
+    const Pixmap bitmap = XCreateBitmapFromData(d, w, none, 1, 1);
+    XColor black{};
+    const Cursor cursor = XCreatePixmapCursor(d, bitmap, bitmap, &black, &black, 0, 0);
+    XFreePixmap(d, bitmap);
+    return cursor;
+}
+
+Pixmap MakePicture(Display* d, Window w, GC gc, int depth) {
+    const Pixmap picture = XCreatePixmap(d, w, kPictureWidth, kPictureHeight, depth);
+    XSetForeground(d, gc, kTrimColour);
+    XFillRectangle(d, picture, gc, 0, 0, kPictureWidth, kPictureHeight);
+    XSetForeground(d, gc, kPictureColour);
+    XFillRectangle(d, picture, gc, kTrimWidth, kTrimWidth, kPictureWidth - 2 * kTrimWidth,
+                   kPictureHeight - 2 * kTrimWidth);
+    XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
+    return picture;
+}
+
+} // namespace
+
+int main() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "reference_saver: cannot open the display\n");
+        return 1;
+    }
+    std::srand(static_cast<unsigned>(time(nullptr)));
+    const int screen = DefaultScreen(d);
+    const Window root = RootWindow(d, screen);
+    const int width = DisplayWidth(d, screen);
+    const int height = DisplayHeight(d, screen);
+
+    XSetWindowAttributes a{};
+    a.background_pixel = BlackPixel(d, screen);
+    a.override_redirect = True;
+    a.event_mask = ExposureMask | KeyPressMask | ButtonPressMask;
+    const Window w =
+        XCreateWindow(d, root, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixel | CWOverrideRedirect | CWEventMask, &a);
+    XDefineCursor(d, w, BlankCursor(d, w));
+    // What the benchmark finds the window by.
+    const long pid = getpid();
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XMapRaised(d, w);
+
+    GC gc = XCreateGC(d, w, 0, nullptr);
+    const Pixmap picture = MakePicture(d, w, gc, DefaultDepth(d, screen));
+    XFlush(d);
+
+    int x = std::rand() % (width > kPictureWidth ? width - kPictureWidth : 1);
+    int y = std::rand() % (height > kPictureHeight ? height - kPictureHeight : 1);
+    int vx = Velocity();
+    int vy = Velocity();
+    bool drawn = false;
+    long next = NowMs() + kTickMs;
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    for (;;) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == KeyPress || e.type == ButtonPress)
+                return 0;
+            if (e.type == Expose && e.xexpose.count == 0 && drawn)
+                XCopyArea(d, picture, w, gc, 0, 0, kPictureWidth, kPictureHeight, x, y);
+        }
+        XFlush(d);
+        const long wait = next - NowMs();
+        if (wait > 0 && poll(&fd, 1, static_cast<int>(wait)) > 0)
+            continue;
+        if (NowMs() < next)
+            continue;
+        if (drawn)
+            XFillRectangle(d, w, gc, x, y, kPictureWidth, kPictureHeight);
+        Bounce(x, vx, width - kPictureWidth);
+        Bounce(y, vy, height - kPictureHeight);
+        x += vx;
+        y += vy;
+        XCopyArea(d, picture, w, gc, 0, 0, kPictureWidth, kPictureHeight, x, y);
+        XFlush(d);
+        drawn = true;
+        next = NowMs() + kTickMs; // one full period after the tick, as the saver's timer
+    }
+}

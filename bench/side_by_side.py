@@ -1,0 +1,227 @@
+"""The saver against the least work a saver can do: `vantusav /s` and the reference saver
+(bench/ReferenceSaver.cpp) drifting at the same time, each on an Xvfb of its own, in several
+rounds, for each screen size. Prints the figures and their ratios as Markdown.
+
+Usage: side_by_side.py VANTUSAV REFERENCE_SAVER [--rounds N] [--drift-seconds S]
+                       [--warmup-seconds S] [--screens WxH,...] [--out FILE]
+"""
+
+import argparse
+import contextlib
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+import procstat  # noqa: E402
+import report  # noqa: E402
+from program import UserHome  # noqa: E402
+from saver_runs import ProgramError, SaverRun  # noqa: E402
+from xprobe import XProbe  # noqa: E402
+from xserver import XServer  # noqa: E402
+
+DEFAULT_ROUNDS = 5
+DEFAULT_DRIFT_SECONDS = 30
+DEFAULT_WARMUP_SECONDS = 3
+DEFAULT_SCREENS = "1920x1080,3840x2160"
+DESKTOP_GREY = (0x80, 0x80, 0x80)
+TITLE = "# Side by side with the least-work reference saver"
+MS = 1000
+KIB_PER_MIB = 1024
+
+# (key, label, unit, target, kind): kind "ratio" is met by the median ratio, "absolute" by the
+# saver's median figure; None has no target.
+ROWS = [
+    ("cpu", "Own CPU, % of one core", "%", 1.5, "ratio"),
+    ("server", "X server's CPU, % of one core", "%", None, None),
+    ("both", "Own and X server's CPU together", "%", 1.3, "ratio"),
+    ("start", "Exec → first black full-screen frame, ms", "ms", 25, "absolute"),
+    ("private", "Private memory (Private_Dirty), MiB", "MiB", 4, "absolute"),
+    ("peak", "Peak resident memory (VmHWM), MiB", "MiB", 40, "absolute-below"),
+]
+
+
+def progress(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def exec_spawn(args, **kwargs):
+    # Without the test runner's pre-exec hook, which runs Python in the child and costs a few
+    # milliseconds before exec: start-up is timed from exec.
+    return subprocess.Popen(args, **kwargs)
+
+
+@contextlib.contextmanager
+def started(x, probe, executable):
+    """A run of `executable /s` on `x`, with its spawn-to-black time; stopped on leaving."""
+    home = UserHome()
+    run = None
+    try:
+        run = SaverRun(x, probe, executable, home, spawn=exec_spawn)
+        yield run, run.wait_for_black()
+    finally:
+        if run is not None:
+            run.stop()
+        home.cleanup()
+
+
+def cpu_seconds(pids):
+    return [procstat.run_seconds(pid) for pid in pids]
+
+
+def one_round(entries, warmup, drift):
+    """entries: (name, server, probe, executable), in the order they start. Figures by name."""
+    with contextlib.ExitStack() as stack:
+        runs, starts = {}, {}
+        for name, x, probe, executable in entries:
+            runs[name], starts[name] = stack.enter_context(started(x, probe, executable))
+        time.sleep(warmup)
+        pids = {name: (runs[name].pid, x._server.pid) for name, x, _, _ in entries}
+        before = {name: cpu_seconds(p) for name, p in pids.items()}
+        wall0 = time.perf_counter()
+        time.sleep(drift)
+        wall = time.perf_counter() - wall0
+        figures = {}
+        for name, run in runs.items():
+            if not run.program.running():
+                raise ProgramError(f"{name} ended while drifting: {run.program.describe()}")
+            own, server = (100 * (after - b) / wall
+                           for after, b in zip(cpu_seconds(pids[name]), before[name]))
+            figures[name] = {
+                "cpu": own,
+                "server": server,
+                "both": own + server,
+                "start": starts[name] * MS,
+                "private": procstat.private_dirty_kib(run.pid) / KIB_PER_MIB,
+                "peak": procstat.memory_kib(run.pid, "VmHWM") / KIB_PER_MIB,
+            }
+        return figures
+
+
+def measure_screen(size, saver, reference, rounds, warmup, drift, log_dir):
+    servers = [XServer(*size, os.path.join(log_dir, name)) for name in ("a", "b")]
+    with contextlib.ExitStack() as stack:
+        probes = []
+        for x in servers:
+            os.makedirs(x.log_dir)
+            x.start()
+            stack.callback(x.close)
+            probe = XProbe(x.display)
+            stack.callback(probe.close)
+            probe.paint_root(DESKTOP_GREY)
+            probes.append(probe)
+        results = []
+        for r in range(rounds):
+            progress(f"  {size[0]}x{size[1]}, round {r + 1}/{rounds}")
+            # Each program on each server, and each started first, in turn.
+            s, f = r % 2, 1 - r % 2
+            entries = [("saver", servers[s], probes[s], saver),
+                       ("reference", servers[f], probes[f], reference)]
+            if (r // 2) % 2:
+                entries.reverse()
+            results.append(one_round(entries, warmup, drift))
+        return results
+
+
+def spread(values, digits):
+    return (f"{statistics.median(values):.{digits}f} "
+            f"({min(values):.{digits}f}–{max(values):.{digits}f})")
+
+
+def digits_for(unit):
+    return {"%": 3, "ms": 1, "MiB": 2}[unit]
+
+
+def verdict(target, kind, saver_values, ratios):
+    if target is None:
+        return ""
+    if kind == "ratio":
+        value, shown = statistics.median(ratios), f"≤ {target}×"
+        return f"{shown}: {'meets' if value <= target else 'misses'}"
+    value = statistics.median(saver_values)
+    if kind == "absolute-below":
+        return f"< {target}: {'meets' if value < target else 'misses'}"
+    return f"≤ {target}: {'meets' if value <= target else 'misses'}"
+
+
+def screen_table(results):
+    lines = ["| Measure (median, min–max) | `vantusav /s` | reference | ratio | target |",
+             "|---|---|---|---|---|"]
+    for key, label, unit, target, kind in ROWS:
+        saver = [r["saver"][key] for r in results]
+        reference = [r["reference"][key] for r in results]
+        ratios = [s / f for s, f in zip(saver, reference) if f > 0]
+        digits = digits_for(unit)
+        ratio = spread(ratios, 2) if ratios else "n/a"
+        lines.append(f"| {label} | {spread(saver, digits)} | {spread(reference, digits)} | "
+                     f"{ratio} | {verdict(target, kind, saver, ratios)} |")
+    return lines
+
+
+def markdown(machine, saver, reference, rounds, warmup, drift, measured):
+    load = ", ".join(f"{v:.2f}" for v in os.getloadavg())
+    lines = [TITLE, ""] + machine
+    lines += [
+        f"- Programs: `{saver} /s` (Speed=50, no sound) and `{reference}`; load average at the "
+        f"end {load}",
+        f"- {rounds} rounds per screen size; in each, both programs start (timed from exec, "
+        f"one after the other) and drift at the same time on two Xvfb servers of that size; "
+        f"{drift:g} s measured after {warmup:g} s. The programs swap servers and start order "
+        f"from round to round.",
+        "- CPU from the threads' `/proc/PID/task/*/schedstat`; the ratio is the saver's figure "
+        "over the reference's in the same round.",
+    ]
+    for size, results in measured.items():
+        lines += ["", f"## {size}", ""]
+        lines += screen_table(results)
+    lines += ["", "How each figure is taken: bench/README.md.", ""]
+    return "\n".join(lines)
+
+
+def parse_screens(text):
+    sizes = []
+    for item in text.split(","):
+        width, height = item.lower().split("x")
+        sizes.append((int(width), int(height)))
+    return sizes
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("saver")
+    parser.add_argument("reference")
+    parser.add_argument("--rounds", type=int, default=DEFAULT_ROUNDS)
+    parser.add_argument("--drift-seconds", type=float, default=DEFAULT_DRIFT_SECONDS)
+    parser.add_argument("--warmup-seconds", type=float, default=DEFAULT_WARMUP_SECONDS)
+    parser.add_argument("--screens", default=DEFAULT_SCREENS)
+    parser.add_argument("--out", default=os.path.join(HERE, "results.md"),
+                        help="the file whose section this report replaces ('' for none)")
+    args = parser.parse_args()
+    programs = [os.path.abspath(p) for p in (args.saver, args.reference)]
+    for given, path in zip((args.saver, args.reference), programs):
+        if not os.access(path, os.X_OK):
+            parser.error(f"{given} is not an executable")
+
+    machine = report.machine_lines(args.saver, args.rounds, args.drift_seconds)[:2]
+    measured = {}
+    with tempfile.TemporaryDirectory(prefix="vantusav-side-by-side-") as logs:
+        for size in parse_screens(args.screens):
+            name = f"{size[0]}x{size[1]}"
+            progress(f"{name}:")
+            measured[name] = measure_screen(size, *programs, args.rounds, args.warmup_seconds,
+                                            args.drift_seconds, os.path.join(logs, name))
+
+    text = markdown(machine, args.saver, args.reference, args.rounds, args.warmup_seconds,
+                    args.drift_seconds, measured)
+    print(text)
+    if args.out:
+        report.write_section(args.out, text)
+
+
+if __name__ == "__main__":
+    main()
