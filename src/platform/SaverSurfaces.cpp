@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+THook<ScreenSurfaceFactory> ScreenSurfaceHook;
+
 TImage* ShownPicture(SaverPictures pictures) {
     TImage* shown = nullptr;
     for (TImage* picture : pictures)
@@ -20,6 +22,8 @@ TImage* ShownPicture(SaverPictures pictures) {
 std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                 SaverPictures pictures,
                                                 SaverSurfaceClient& client) {
+    if (const ScreenSurfaceFactory& replacement = ScreenSurfaceHook.Get())
+        return replacement(pictures, client);
     if (WaylandSession())
         if (auto surface = WaylandSaverSurface::Create(form->windowTitle(), pictures, client))
             return surface;

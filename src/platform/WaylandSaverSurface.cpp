@@ -570,16 +570,12 @@ void WaylandSaverSurface::PicturesChanged() {
     SchedulePresent();
 }
 
-// A tick hides one picture, shows another and moves all eleven: one present for all of it.
 void WaylandSaverSurface::SchedulePresent() {
-    if (presentScheduled_ || hidden_ || !shown_)
-        return;
-    presentScheduled_ = true;
-    QTimer::singleShot(0, this, [this] { Present(); });
+    if (shown_ && !hidden_)
+        present_.Schedule();
 }
 
 void WaylandSaverSurface::Present() {
-    presentScheduled_ = false;
     if (hidden_)
         return;
     const TImage* shown = ShownPicture(pictures_);

@@ -7,6 +7,7 @@
 // sprite moves over the box around all outputs. Outputs that come, go or change size while it
 // runs are followed. The pointer is hidden on every entry.
 
+#include "CoalescedCall.h"
 #include "OutputLayout.h"
 #include "SaverSurface.h"
 #include "WaylandKeyboard.h"
@@ -118,5 +119,5 @@ private:
 
     bool shown_ = false;
     bool hidden_ = false;
-    bool presentScheduled_ = false;
+    CoalescedCall present_{[this] { Present(); }};
 };
