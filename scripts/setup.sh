@@ -12,11 +12,13 @@ VANTUSAV_RUN_PACKAGES=(
     libsdl2-dev
     fonts-liberation2
 )
-# What the tests add: unit and window tests, benchmarks, fuzzing, end-to-end under X.
+# What the tests add: unit and window tests, benchmarks, fuzzing, end-to-end under X and in a
+# Wayland session.
 VANTUSAV_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
+    sway grim swayidle
     python3 dpkg-dev file desktop-file-utils lintian
 )
 

@@ -1,11 +1,15 @@
 #include "SaverSurfaces.h"
 
+#include "DisplaySession.h"
 #include "Image.h"
 #include "QtSaverSurface.h"
+#include "WaylandSaverSurface.h"
 #include "X11Connection.h"
 #include "X11SaverWindow.h"
 
 #include <QWidget>
+
+THook<ScreenSurfaceFactory> ScreenSurfaceHook;
 
 TImage* ShownPicture(SaverPictures pictures) {
     TImage* shown = nullptr;
@@ -18,6 +22,11 @@ TImage* ShownPicture(SaverPictures pictures) {
 std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                 SaverPictures pictures,
                                                 SaverSurfaceClient& client) {
+    if (const ScreenSurfaceFactory& replacement = ScreenSurfaceHook.Get())
+        return replacement(pictures, client);
+    if (WaylandSession())
+        if (auto surface = WaylandSaverSurface::Create(form->windowTitle(), pictures, client))
+            return surface;
     if (X11Connection())
         if (auto window = X11SaverWindow::OverScreen(form->windowTitle(), pictures, client))
             return window;

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QRegion>
-#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -63,12 +62,8 @@ void X11Pictures::Exposed() {
     ScheduleDraw();
 }
 
-// A tick hides one picture, shows another and moves all eleven: one drawing for all of it.
 void X11Pictures::ScheduleDraw() {
-    if (drawScheduled_)
-        return;
-    drawScheduled_ = true;
-    QTimer::singleShot(0, this, [this] { Draw(); });
+    draw_.Schedule();
 }
 
 QRect X11Pictures::DeviceRect(const TImage* image) const {
@@ -78,7 +73,6 @@ QRect X11Pictures::DeviceRect(const TImage* image) const {
 }
 
 void X11Pictures::Draw() {
-    drawScheduled_ = false;
     xcb_connection_t* c = X11Connection();
     const TImage* shown = ShownPicture(pictures_);
     const QRect now = shown ? DeviceRect(shown) : QRect();

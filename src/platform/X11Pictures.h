@@ -4,6 +4,7 @@
 // is composed off screen and reaches the window as one copy. The pictures stay ordinary TImage
 // components; this only mirrors what they show.
 
+#include "CoalescedCall.h"
 #include "PixelFormat.h"
 #include "SaverSurface.h"
 
@@ -47,5 +48,5 @@ private:
     uint32_t scratch_ = 0; // where a step is composed before it goes to the window
     QSize scratchSize_;
     QRect drawn_; // where the window shows a picture now, in device pixels
-    bool drawScheduled_ = false;
+    CoalescedCall draw_{[this] { Draw(); }};
 };

@@ -19,30 +19,9 @@ SETTLE_SECONDS = 0.5
 FAR_FROM_SPRITE = 40  # a background point keeps this far from the sprite's picture
 
 
-class SaverTest(E2ETest):
-    SCREEN = SAVER_SCREEN
-    FACTOR = 1  # the sprite's pixels as blocks of this size (a high-density screen)
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        xwindows.set_root_color(cls.x, BARE_ROOT_COLOR)
-        cls.finder = cls.pictures.sprite_finder(cls.FACTOR)
-
-    def start_saver(self, settings=None, **kwargs):
-        """`vantusav /s` with its own settings file (all defaults unless given)."""
-        self.home.write_settings(settings_text(**(settings or {})))
-        return self.start("/s", **kwargs)
-
-    def wait_for_saver(self, program):
-        """The saver's window once it is viewable and covers the whole screen."""
-        full = (0, 0, self.x.width, self.x.height)
-
-        def covering():
-            window = self.wait_for_window(program)
-            return window if (window.x, window.y, window.width, window.height) == full else None
-
-        return wait_until(covering, WINDOW_SECONDS, "the saver's window to cover the screen")
+class SpriteChecks:
+    """Looking for the one sprite on screenshots; the class gives screenshot(), finder and
+    save_screenshot(label)."""
 
     def sighting(self, shot=None):
         """The sprite on a screenshot of the whole screen; None while the screen is plain
@@ -77,6 +56,32 @@ class SaverTest(E2ETest):
             if "shot" in last:
                 self.save_screenshot("no-sprite", last["shot"])
             raise AssertionError(f"after {timeout} s: {last['problem']}") from None
+
+
+class SaverTest(SpriteChecks, E2ETest):
+    SCREEN = SAVER_SCREEN
+    FACTOR = 1  # the sprite's pixels as blocks of this size (a high-density screen)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        xwindows.set_root_color(cls.x, BARE_ROOT_COLOR)
+        cls.finder = cls.pictures.sprite_finder(cls.FACTOR)
+
+    def start_saver(self, settings=None, **kwargs):
+        """`vantusav /s` with its own settings file (all defaults unless given)."""
+        self.home.write_settings(settings_text(**(settings or {})))
+        return self.start("/s", **kwargs)
+
+    def wait_for_saver(self, program):
+        """The saver's window once it is viewable and covers the whole screen."""
+        full = (0, 0, self.x.width, self.x.height)
+
+        def covering():
+            window = self.wait_for_window(program)
+            return window if (window.x, window.y, window.width, window.height) == full else None
+
+        return wait_until(covering, WINDOW_SECONDS, "the saver's window to cover the screen")
 
     def background_point(self, sprite):
         """A point on the black background far from the sprite: the screen corner (inset)

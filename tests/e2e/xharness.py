@@ -115,7 +115,54 @@ def wait_until(predicate, timeout, what, poll=POLL_SECONDS):
         time.sleep(poll)
 
 
-class E2ETest(unittest.TestCase):
+class ProgramRuns:
+    """What a test class does with the runs of the program it starts: each ends with its test,
+    and a failed test leaves a screenshot and the program's output. The class starts programs
+    with start() and takes screenshots with screenshot()."""
+
+    @contextlib.contextmanager
+    def started(self, *args, **kwargs):
+        """A run that ends with the block, so that cases in one test do not meet the lock."""
+        program = self.start(*args, **kwargs)
+        try:
+            yield program
+        except BaseException:
+            self.save_screenshot("failed-" + "-".join(args))
+            print(f"\n{self.id()}: {program.describe()}")
+            raise
+        finally:
+            program.stop()
+
+    def _finish(self, program):
+        if not self._passing():
+            self.save_screenshot("failed")
+            print(f"\n{self.id()}: {program.describe()}")
+        program.stop()
+
+    def _passing(self):
+        # The result lists this test (or one of its subtests) once something in it failed.
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        failed = getattr(result, "failures", []) + getattr(result, "errors", [])
+        return not any(getattr(test, "test_case", test) is self for test, _ in failed)
+
+    def assert_exits(self, program, code=0, timeout=EXIT_SECONDS):
+        try:
+            returned = program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.fail(f"still running after {timeout} s: {program.describe()}")
+        self.assertEqual(returned, code, program.describe())
+
+    def save_screenshot(self, label, image=None):
+        image = image or self.screenshot()
+        name = re.sub(r"[^A-Za-z0-9_.-]+", "_", f"{self.id()}.{label}") + ".png"
+        path = os.path.join(self.config.artifacts, name)
+        write_png(path, image)
+        print(f"\nscreenshot saved: {path}")
+        return path
+
+
+
+class E2ETest(ProgramRuns, unittest.TestCase):
     WITH_WM = False
     SCREEN = DEFAULT_SCREEN
 
@@ -144,19 +191,6 @@ class E2ETest(unittest.TestCase):
         self.addCleanup(self._finish, program)
         return program
 
-    @contextlib.contextmanager
-    def started(self, *args, **kwargs):
-        """A run that ends with the block, so that cases in one test do not meet the lock."""
-        program = self.start(*args, **kwargs)
-        try:
-            yield program
-        except BaseException:
-            self.save_screenshot("failed-" + "-".join(args))
-            print(f"\n{self.id()}: {program.describe()}")
-            raise
-        finally:
-            program.stop()
-
     def start_client(self, *args, stdout=subprocess.DEVNULL):
         """Another X client on this server (a window of some other program), ended with the
         test."""
@@ -164,25 +198,6 @@ class E2ETest(unittest.TestCase):
                                 stdout=stdout, stderr=subprocess.DEVNULL)
         self.addCleanup(children.stop, client)
         return client
-
-    def _finish(self, program):
-        if not self._passing():
-            self.save_screenshot("failed")
-            print(f"\n{self.id()}: {program.describe()}")
-        program.stop()
-
-    def _passing(self):
-        # The result lists this test (or one of its subtests) once something in it failed.
-        result = getattr(getattr(self, "_outcome", None), "result", None)
-        failed = getattr(result, "failures", []) + getattr(result, "errors", [])
-        return not any(getattr(test, "test_case", test) is self for test, _ in failed)
-
-    def assert_exits(self, program, code=0, timeout=EXIT_SECONDS):
-        try:
-            returned = program.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.fail(f"still running after {timeout} s: {program.describe()}")
-        self.assertEqual(returned, code, program.describe())
 
     def assert_heard(self, capture, wave):
         """The capture holds the wave's sound, whole and once; returns the comparison."""
@@ -224,14 +239,6 @@ class E2ETest(unittest.TestCase):
     def client_area(self, window, shot=None):
         shot = shot or self.screenshot()
         return shot.crop(window.x, window.y, window.width, window.height)
-
-    def save_screenshot(self, label, image=None):
-        image = image or self.screenshot()
-        name = re.sub(r"[^A-Za-z0-9_.-]+", "_", f"{self.id()}.{label}") + ".png"
-        path = os.path.join(self.config.artifacts, name)
-        write_png(path, image)
-        print(f"\nscreenshot saved: {path}")
-        return path
 
     def wait_for_pictures(self, window, expected, timeout=WINDOW_SECONDS):
         """Waits until every (picture, (x, y)) in `expected` shows exactly at x, y of the client."""

@@ -1,0 +1,30 @@
+#pragma once
+// Where the saver's one area lies when a compositor has several outputs: the box around all of
+// them, in the compositor's logical pixels. The sprite moves in that box; each output shows
+// the part of it that lies on that output, so that a sprite across two outputs is seen whole.
+
+#include <optional>
+#include <vector>
+
+struct LayoutRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const LayoutRect&) const = default;
+};
+
+// The smallest rectangle holding every non-empty output; empty without one.
+LayoutRect AreaOfOutputs(const std::vector<LayoutRect>& outputs);
+
+struct SpritePart {
+    LayoutRect onOutput;  // where on the output, relative to its top-left corner
+    LayoutRect ofPicture; // which part of the picture, relative to its top-left corner
+    bool operator==(const SpritePart&) const = default;
+};
+
+// The part of the sprite at `sprite` that lies on `output` (both in layout coordinates); none
+// when they do not overlap.
+std::optional<SpritePart> SpritePartOn(const LayoutRect& output, const LayoutRect& sprite);

@@ -1,0 +1,89 @@
+#include "WaylandConnection.h"
+
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+
+#include <wayland-client-core.h>
+
+#include <cerrno>
+
+WaylandConnection::WaylandConnection(wl_display* display) : display_(display) {}
+
+WaylandConnection::~WaylandConnection() {
+    readable_.reset();
+    writable_.reset();
+    wl_display_disconnect(display_);
+}
+
+bool WaylandConnection::Roundtrip() {
+    if (broken_ || wl_display_roundtrip(display_) < 0) {
+        Lose();
+        return false;
+    }
+    return true;
+}
+
+void WaylandConnection::Serve() {
+    const int fd = wl_display_get_fd(display_);
+    readable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(readable_.get(), &QSocketNotifier::activated, this, [this] { ReadAndDispatch(); });
+    writable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    writable_->setEnabled(false);
+    connect(writable_.get(), &QSocketNotifier::activated, this, [this] { Flush(); });
+    // Events read while sending (a round trip) wait in the queue: they are handled, and
+    // whatever the handlers asked for is sent, before the loop sleeps.
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
+            this, [this] {
+                if (broken_)
+                    return;
+                if (wl_display_dispatch_pending(display_) < 0)
+                    Lose();
+                else
+                    Flush();
+            });
+    Flush();
+}
+
+void WaylandConnection::ReadAndDispatch() {
+    if (broken_)
+        return;
+    // With events already queued there is nothing to read first: they are dispatched, and the
+    // socket, still readable, brings us back.
+    if (wl_display_prepare_read(display_) == 0 && wl_display_read_events(display_) < 0) {
+        Lose();
+        return;
+    }
+    if (wl_display_dispatch_pending(display_) < 0) {
+        Lose();
+        return;
+    }
+    Flush();
+}
+
+void WaylandConnection::Flush() {
+    if (broken_)
+        return;
+    if (wl_display_flush(display_) >= 0) {
+        if (writable_)
+            writable_->setEnabled(false);
+        return;
+    }
+    if (errno == EAGAIN) {
+        if (writable_)
+            writable_->setEnabled(true); // the socket is full: the rest when it takes more
+        return;
+    }
+    Lose();
+}
+
+void WaylandConnection::Lose() {
+    if (broken_)
+        return;
+    broken_ = true;
+    if (readable_)
+        readable_->setEnabled(false);
+    if (writable_)
+        writable_->setEnabled(false);
+    if (lost_)
+        QTimer::singleShot(0, this, [this] { lost_(); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Our own connection to the Wayland compositor, read on Qt's event loop (no thread of its own):
+// events are read when the socket has some and dispatched, requests are sent before the loop
+// sleeps, and a compositor that goes away (or a protocol error) is reported once.
+
+#include <QObject>
+#include <QSocketNotifier>
+
+#include <functional>
+#include <memory>
+
+struct wl_display;
+
+class WaylandConnection : public QObject {
+public:
+    // Takes `display` over and disconnects it when destroyed.
+    explicit WaylandConnection(wl_display* display);
+    ~WaylandConnection() override;
+
+    wl_display* Display() const { return display_; }
+    // Runs `lost` once, from the event loop, when the connection breaks.
+    void OnLost(std::function<void()> lost) { lost_ = std::move(lost); }
+    // Waits until the compositor has handled every request sent so far, dispatching the
+    // events that come meanwhile; for setting up, before the event loop serves the connection.
+    bool Roundtrip();
+    // Sends the requests made so far, now or as soon as the socket takes them.
+    void Flush();
+    // Starts serving the connection from the event loop.
+    void Serve();
+
+private:
+    void ReadAndDispatch();
+    void Lose();
+
+    wl_display* display_;
+    std::unique_ptr<QSocketNotifier> readable_;
+    std::unique_ptr<QSocketNotifier> writable_;
+    std::function<void()> lost_;
+    bool broken_ = false;
+};

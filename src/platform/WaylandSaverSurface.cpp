@@ -1,0 +1,733 @@
+#include "WaylandSaverSurface.h"
+
+#include "DisplaySession.h"
+#include "Image.h"
+#include "KeysymKey.h"
+#include "WaylandBuffers.h"
+#include "WaylandConnection.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <viewporter-client-protocol.h>
+#include <wayland-client.h>
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-output-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
+
+#include <linux/input-event-codes.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
+
+// One output of the compositor, and the saver's surfaces on it.
+struct WaylandOutput {
+    WaylandSaverSurface* owner = nullptr;
+    uint32_t name = 0;
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
+
+    // Its place and size in the compositor's logical pixels, as the last "done" left them;
+    // `pending` gathers the reports until then.
+    LayoutRect logical;
+    LayoutRect pending;
+    LayoutRect fromMode; // without xdg-output: the place and the mode's size over the scale
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+    int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+    int scale = 1;
+    int pendingScale = 1;
+    bool ready = false;
+
+    // The black surface over it.
+    wl_surface* background = nullptr;
+    wp_viewport* backgroundViewport = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    wl_buffer* fullBlack = nullptr; // without the viewporter: black of the output's own size
+    int width = 0;                  // as configured
+    int height = 0;
+    int offeredWidth = 0; // what a top-level's configure offers; 0 for "yours"
+    int offeredHeight = 0;
+    bool mapped = false;
+
+    // The sprite's part on it.
+    wl_surface* sprite = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    wl_buffer* spriteBuffer = nullptr; // what it shows; null while none of it is on the output
+    int spriteX = INT_MIN;
+    int spriteY = INT_MIN;
+};
+
+namespace {
+
+constexpr char kNamespace[] = "vantusav";
+constexpr uint32_t kCompositorVersion = 4;
+constexpr uint32_t kLayerShellVersion = 4;
+constexpr uint32_t kWmBaseVersion = 2;
+constexpr uint32_t kOutputManagerVersion = 3;
+constexpr uint32_t kOutputVersion = 3;
+constexpr uint32_t kSeatVersion = 5;
+// Since these versions, damage is given in buffer pixels, and an output sends "done".
+constexpr uint32_t kDamageBufferSince = 4;
+constexpr uint32_t kOutputDoneSince = 2;
+constexpr uint32_t kXdgOutputDoneUntil = 3;
+constexpr uint32_t kAllEdges =
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+// Above other surfaces' exclusive zones (panels): the whole output.
+constexpr int32_t kIgnoreExclusiveZones = -1;
+
+template <class T>
+T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
+        uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+bool Is(const char* interface, const wl_interface& known) {
+    return std::strcmp(interface, known.name) == 0;
+}
+
+void Damage(wl_surface* surface, uint32_t compositorVersion) {
+    if (compositorVersion >= kDamageBufferSince)
+        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
+    else
+        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
+}
+
+} // namespace
+
+// The protocol's callbacks, each handing on to the surface.
+struct WaylandListeners {
+    static const wl_registry_listener registry;
+    static const wl_output_listener output;
+    static const zxdg_output_v1_listener xdgOutput;
+    static const zwlr_layer_surface_v1_listener layer;
+    static const xdg_wm_base_listener wmBase;
+    static const xdg_surface_listener xdgSurface;
+    static const xdg_toplevel_listener toplevel;
+    static const wl_seat_listener seat;
+    static const wl_pointer_listener pointer;
+    static const wl_keyboard_listener keyboard;
+
+    static WaylandSaverSurface* Of(void* data) { return static_cast<WaylandSaverSurface*>(data); }
+    static WaylandOutput& OutputOf(void* data) { return *static_cast<WaylandOutput*>(data); }
+};
+
+const wl_registry_listener WaylandListeners::registry{
+    [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
+        Of(data)->GlobalAdded(name, interface, version);
+    },
+    [](void* data, wl_registry*, uint32_t name) { Of(data)->GlobalRemoved(name); },
+};
+
+const wl_output_listener WaylandListeners::output{
+    // geometry: its place in the compositor's space, and how it is turned
+    [](void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
+       const char*, int32_t transform) {
+        WaylandOutput& o = OutputOf(data);
+        o.fromMode.x = x;
+        o.fromMode.y = y;
+        o.transform = transform;
+    },
+    // mode: the current one's size in its own pixels
+    [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+        if (flags & WL_OUTPUT_MODE_CURRENT) {
+            OutputOf(data).modeWidth = width;
+            OutputOf(data).modeHeight = height;
+        }
+    },
+    [](void* data, wl_output*) {
+        WaylandOutput& o = OutputOf(data);
+        o.owner->OutputDone(o);
+    },
+    [](void* data, wl_output*, int32_t factor) { OutputOf(data).pendingScale = factor; },
+    [](void*, wl_output*, const char*) {}, // name
+    [](void*, wl_output*, const char*) {}, // description
+};
+
+const zxdg_output_v1_listener WaylandListeners::xdgOutput{
+    [](void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+        OutputOf(data).pending.x = x;
+        OutputOf(data).pending.y = y;
+    },
+    [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+        OutputOf(data).pending.width = width;
+        OutputOf(data).pending.height = height;
+    },
+    // done: up to version 2 the end of a change; later wl_output's "done" ends it
+    [](void* data, zxdg_output_v1* xdgOutput) {
+        if (zxdg_output_v1_get_version(xdgOutput) < kXdgOutputDoneUntil) {
+            WaylandOutput& o = OutputOf(data);
+            o.owner->OutputDone(o);
+        }
+    },
+    [](void*, zxdg_output_v1*, const char*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+};
+
+const zwlr_layer_surface_v1_listener WaylandListeners::layer{
+    [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+        zwlr_layer_surface_v1_ack_configure(layer, serial);
+        WaylandOutput& o = OutputOf(data);
+        o.owner->Configured(o, static_cast<int>(width), static_cast<int>(height));
+    },
+    // closed: the output went, or the compositor will not show it; the output's removal
+    // (or nothing) follows
+    [](void* data, zwlr_layer_surface_v1*) {
+        WaylandOutput& o = OutputOf(data);
+        o.owner->Uncover(o);
+    },
+};
+
+const xdg_wm_base_listener WaylandListeners::wmBase{
+    [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+const xdg_surface_listener WaylandListeners::xdgSurface{
+    [](void* data, xdg_surface* surface, uint32_t serial) {
+        xdg_surface_ack_configure(surface, serial);
+        WaylandOutput& o = OutputOf(data);
+        // The top-level's size came first; 0 leaves it to us: the output's.
+        o.owner->Configured(o, o.offeredWidth > 0 ? o.offeredWidth : o.logical.width,
+                            o.offeredHeight > 0 ? o.offeredHeight : o.logical.height);
+    },
+};
+
+const xdg_toplevel_listener WaylandListeners::toplevel{
+    [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+        OutputOf(data).offeredWidth = width;
+        OutputOf(data).offeredHeight = height;
+    },
+    // close: the desktop asks the saver to end, as a close request would
+    [](void* data, xdg_toplevel*) {
+        WaylandSaverSurface* owner = OutputOf(data).owner;
+        QTimer::singleShot(0, owner, [owner] { owner->client_.SurfaceGone(); });
+    },
+    [](void*, xdg_toplevel*, int32_t, int32_t) {}, // the bounds of a window that is not full
+    [](void*, xdg_toplevel*, wl_array*) {},        // what the desktop lets windows do
+};
+
+const wl_seat_listener WaylandListeners::seat{
+    [](void* data, wl_seat*, uint32_t capabilities) { Of(data)->SeatCapabilities(capabilities); },
+    [](void*, wl_seat*, const char*) {},
+};
+
+const wl_pointer_listener WaylandListeners::pointer{
+    [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+       wl_fixed_t y) {
+        Of(data)->PointerEntered(pointer, serial, surface, wl_fixed_to_double(x),
+                                 wl_fixed_to_double(y));
+    },
+    [](void* data, wl_pointer*, uint32_t, wl_surface*) { Of(data)->pointerOutput_ = nullptr; },
+    [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        Of(data)->PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
+    },
+    [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+        Of(data)->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+    },
+    [](void* data, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) { Of(data)->PointerWheel(); },
+    [](void*, wl_pointer*) {},                     // frame
+    [](void*, wl_pointer*, uint32_t) {},           // axis source
+    [](void*, wl_pointer*, uint32_t, uint32_t) {}, // axis stop
+    [](void*, wl_pointer*, uint32_t, int32_t) {},  // axis discrete
+    [](void*, wl_pointer*, uint32_t, int32_t) {},  // axis in 120ths of a step
+};
+
+const wl_keyboard_listener WaylandListeners::keyboard{
+    [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+            Of(data)->keys_.SetKeymap(fd, size);
+        else
+            close(fd);
+    },
+    [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}, // keys held on entry: no presses
+    [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+    [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+        Of(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    },
+    [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+       uint32_t group) { Of(data)->keys_.SetModifiers(depressed, latched, locked, group); },
+    [](void*, wl_keyboard*, int32_t, int32_t) {}, // repeat: a held key ends the saver once
+};
+
+// ---- Setting up
+
+std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(const QString& title,
+                                                                 SaverPictures pictures,
+                                                                 SaverSurfaceClient& client) {
+    wl_display* display = TakeWaylandConnection();
+    if (!display)
+        display = wl_display_connect(nullptr);
+    if (!display)
+        return nullptr;
+    std::unique_ptr<WaylandSaverSurface> surface(new WaylandSaverSurface(
+        std::make_unique<WaylandConnection>(display), title, pictures, client));
+    if (!surface->SetUp())
+        return nullptr;
+    return surface;
+}
+
+WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection,
+                                         const QString& title, SaverPictures pictures,
+                                         SaverSurfaceClient& client)
+    : connection_(std::move(connection)), title_(title), pictures_(pictures), client_(client) {
+    connection_->OnLost([this] {
+        if (!hidden_)
+            client_.SurfaceGone(); // the compositor went away: nothing will show the saver
+    });
+}
+
+// The globals, then what each output reports; false when the saver cannot be shown here.
+bool WaylandSaverSurface::SetUp() {
+    registry_ = wl_display_get_registry(connection_->Display());
+    wl_registry_add_listener(registry_, &WaylandListeners::registry, this);
+    if (!connection_->Roundtrip())
+        return false;
+    if (!compositor_ || !subcompositor_ || !shm_ || (!layerShell_ && !wmBase_))
+        return false;
+    for (const auto& output : outputs_)
+        WatchOutput(*output); // those announced before the output manager
+    if (!connection_->Roundtrip())
+        return false;
+    UpdateArea();
+    if (area_.Empty())
+        return false;
+    black_ = MakeShmBuffer(shm_, 1, 1);
+    pictureBuffers_ = std::make_unique<WaylandPictures>(shm_);
+    connection_->Serve();
+    return black_ != nullptr;
+}
+
+WaylandSaverSurface::~WaylandSaverSurface() {
+    for (const auto& output : outputs_) {
+        Uncover(*output);
+        if (output->xdgOutput)
+            zxdg_output_v1_destroy(output->xdgOutput);
+        if (output->output)
+            wl_output_release(output->output);
+    }
+    pictureBuffers_.reset();
+    if (black_)
+        wl_buffer_destroy(black_);
+    if (pointer_)
+        wl_pointer_release(pointer_);
+    if (keyboard_)
+        wl_keyboard_release(keyboard_);
+    if (seat_)
+        wl_seat_release(seat_);
+    if (outputManager_)
+        zxdg_output_manager_v1_destroy(outputManager_);
+    if (layerShell_)
+        zwlr_layer_shell_v1_destroy(layerShell_);
+    if (wmBase_)
+        xdg_wm_base_destroy(wmBase_);
+    if (viewporter_)
+        wp_viewporter_destroy(viewporter_);
+    if (shm_)
+        wl_shm_destroy(shm_);
+    if (subcompositor_)
+        wl_subcompositor_destroy(subcompositor_);
+    if (compositor_)
+        wl_compositor_destroy(compositor_);
+    if (registry_)
+        wl_registry_destroy(registry_);
+    connection_->Flush();
+}
+
+void WaylandSaverSurface::GlobalAdded(uint32_t name, const char* interface, uint32_t version) {
+    if (Is(interface, wl_compositor_interface)) {
+        compositor_ = Bind<wl_compositor>(registry_, name, &wl_compositor_interface, version,
+                                          kCompositorVersion);
+        compositorVersion_ = std::min(version, kCompositorVersion);
+    } else if (Is(interface, wl_subcompositor_interface)) {
+        subcompositor_ =
+            Bind<wl_subcompositor>(registry_, name, &wl_subcompositor_interface, version, 1);
+    } else if (Is(interface, wl_shm_interface)) {
+        shm_ = Bind<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
+    } else if (Is(interface, wp_viewporter_interface)) {
+        viewporter_ = Bind<wp_viewporter>(registry_, name, &wp_viewporter_interface, version, 1);
+    } else if (Is(interface, zwlr_layer_shell_v1_interface)) {
+        layerShell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface,
+                                                version, kLayerShellVersion);
+    } else if (Is(interface, xdg_wm_base_interface)) {
+        wmBase_ =
+            Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, kWmBaseVersion);
+        xdg_wm_base_add_listener(wmBase_, &WaylandListeners::wmBase, this);
+    } else if (Is(interface, zxdg_output_manager_v1_interface)) {
+        outputManager_ = Bind<zxdg_output_manager_v1>(
+            registry_, name, &zxdg_output_manager_v1_interface, version, kOutputManagerVersion);
+    } else if (Is(interface, wl_output_interface)) {
+        AddOutput(name, version);
+    } else if (Is(interface, wl_seat_interface) && !seat_) {
+        seat_ = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, kSeatVersion);
+        seatName_ = name;
+        wl_seat_add_listener(seat_, &WaylandListeners::seat, this);
+    }
+}
+
+void WaylandSaverSurface::GlobalRemoved(uint32_t name) {
+    for (const auto& output : outputs_)
+        if (output->name == name) {
+            RemoveOutput(*output);
+            return;
+        }
+    if (seat_ && name == seatName_) {
+        SeatCapabilities(0);
+        wl_seat_release(seat_);
+        seat_ = nullptr;
+    }
+}
+
+void WaylandSaverSurface::AddOutput(uint32_t name, uint32_t version) {
+    auto output = std::make_unique<WaylandOutput>();
+    output->owner = this;
+    output->name = name;
+    output->output =
+        Bind<wl_output>(registry_, name, &wl_output_interface, version, kOutputVersion);
+    wl_output_add_listener(output->output, &WaylandListeners::output, output.get());
+    WatchOutput(*output);
+    outputs_.push_back(std::move(output));
+}
+
+// Its logical place and size come from xdg-output, where the compositor has it.
+void WaylandSaverSurface::WatchOutput(WaylandOutput& output) {
+    if (!outputManager_ || output.xdgOutput)
+        return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(outputManager_, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &WaylandListeners::xdgOutput, &output);
+}
+
+void WaylandSaverSurface::OutputDone(WaylandOutput& output) {
+    output.scale = std::max(1, output.pendingScale);
+    if (output.xdgOutput) {
+        output.logical = output.pending;
+    } else {
+        // Its mode over its scale, turned as the output is.
+        const bool turned = output.transform % 2 == 1; // 90 and 270 degrees, flipped or not
+        const int w = turned ? output.modeHeight : output.modeWidth;
+        const int h = turned ? output.modeWidth : output.modeHeight;
+        output.logical = {output.fromMode.x, output.fromMode.y, w / output.scale, h / output.scale};
+    }
+    output.ready = !output.logical.Empty();
+    if (!output.ready)
+        return;
+    if (shown_ && !hidden_ && !output.background)
+        Cover(output);
+    UpdateArea();
+}
+
+void WaylandSaverSurface::RemoveOutput(WaylandOutput& output) {
+    Uncover(output);
+    if (pointerOutput_ == &output)
+        pointerOutput_ = nullptr;
+    if (output.xdgOutput)
+        zxdg_output_v1_destroy(output.xdgOutput);
+    wl_output_release(output.output);
+    std::erase_if(outputs_, [&](const auto& o) { return o.get() == &output; });
+    UpdateArea();
+}
+
+// ---- The surfaces over each output
+
+void WaylandSaverSurface::Show() {
+    if (shown_ || hidden_)
+        return;
+    shown_ = true;
+    client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
+    for (const auto& output : outputs_)
+        if (output->ready)
+            Cover(*output);
+    connection_->Flush();
+}
+
+void WaylandSaverSurface::Cover(WaylandOutput& o) {
+    o.background = wl_compositor_create_surface(compositor_);
+    if (viewporter_)
+        o.backgroundViewport = wp_viewporter_get_viewport(viewporter_, o.background);
+    if (layerShell_) {
+        o.layer = zwlr_layer_shell_v1_get_layer_surface(
+            layerShell_, o.background, o.output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
+        zwlr_layer_surface_v1_add_listener(o.layer, &WaylandListeners::layer, &o);
+        zwlr_layer_surface_v1_set_size(o.layer, 0, 0);
+        zwlr_layer_surface_v1_set_anchor(o.layer, kAllEdges);
+        zwlr_layer_surface_v1_set_exclusive_zone(o.layer, kIgnoreExclusiveZones);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(
+            o.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    } else {
+        o.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, o.background);
+        xdg_surface_add_listener(o.xdgSurface, &WaylandListeners::xdgSurface, &o);
+        o.toplevel = xdg_surface_get_toplevel(o.xdgSurface);
+        xdg_toplevel_add_listener(o.toplevel, &WaylandListeners::toplevel, &o);
+        xdg_toplevel_set_title(o.toplevel, title_.toUtf8().constData());
+        xdg_toplevel_set_app_id(o.toplevel,
+                                QCoreApplication::applicationName().toUtf8().constData());
+        xdg_toplevel_set_fullscreen(o.toplevel, o.output);
+    }
+    // The first commit carries no buffer; the compositor answers with the size to draw at.
+    wl_surface_commit(o.background);
+}
+
+void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
+    if (hidden_ || !o.background || width <= 0 || height <= 0)
+        return;
+    const bool resized = width != o.width || height != o.height || !o.mapped;
+    o.width = width;
+    o.height = height;
+    if (resized) {
+        wl_region* opaque = wl_compositor_create_region(compositor_);
+        wl_region_add(opaque, 0, 0, width, height);
+        wl_surface_set_opaque_region(o.background, opaque);
+        wl_region_destroy(opaque);
+        if (o.backgroundViewport) {
+            wp_viewport_set_destination(o.backgroundViewport, width, height);
+            wl_surface_attach(o.background, black_, 0, 0);
+        } else {
+            if (o.fullBlack)
+                wl_buffer_destroy(o.fullBlack);
+            o.fullBlack = MakeShmBuffer(shm_, width * o.scale, height * o.scale);
+            wl_surface_set_buffer_scale(o.background, o.scale);
+            wl_surface_attach(o.background, o.fullBlack, 0, 0);
+        }
+        Damage(o.background, compositorVersion_);
+    }
+    wl_surface_commit(o.background);
+    if (!o.sprite) {
+        o.sprite = wl_compositor_create_surface(compositor_);
+        // Input over the picture reaches the output's own surface, where it is told apart.
+        wl_region* none = wl_compositor_create_region(compositor_);
+        wl_surface_set_input_region(o.sprite, none);
+        wl_region_destroy(none);
+        o.subsurface = wl_subcompositor_get_subsurface(subcompositor_, o.sprite, o.background);
+    }
+    o.mapped = true;
+    SchedulePresent();
+}
+
+void WaylandSaverSurface::Uncover(WaylandOutput& o) {
+    if (o.subsurface)
+        wl_subsurface_destroy(o.subsurface);
+    if (o.sprite)
+        wl_surface_destroy(o.sprite);
+    if (o.backgroundViewport)
+        wp_viewport_destroy(o.backgroundViewport);
+    if (o.layer)
+        zwlr_layer_surface_v1_destroy(o.layer);
+    if (o.toplevel)
+        xdg_toplevel_destroy(o.toplevel);
+    if (o.xdgSurface)
+        xdg_surface_destroy(o.xdgSurface);
+    if (o.background)
+        wl_surface_destroy(o.background);
+    if (o.fullBlack)
+        wl_buffer_destroy(o.fullBlack);
+    o.subsurface = nullptr;
+    o.sprite = nullptr;
+    o.backgroundViewport = nullptr;
+    o.layer = nullptr;
+    o.toplevel = nullptr;
+    o.xdgSurface = nullptr;
+    o.background = nullptr;
+    o.fullBlack = nullptr;
+    o.mapped = false;
+    o.width = o.height = 0;
+    o.spriteBuffer = nullptr;
+    o.spriteX = o.spriteY = INT_MIN;
+}
+
+void WaylandSaverSurface::UpdateArea() {
+    std::vector<LayoutRect> rects;
+    for (const auto& output : outputs_)
+        if (output->ready)
+            rects.push_back(output->logical);
+    const LayoutRect area = AreaOfOutputs(rects);
+    if (area.Empty() || area == area_)
+        return; // with no output left, the sprite keeps the area it had
+    area_ = area;
+    if (shown_ && !hidden_) {
+        client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
+        SchedulePresent();
+    }
+}
+
+void WaylandSaverSurface::Hide() {
+    if (hidden_)
+        return;
+    hidden_ = true;
+    for (const auto& output : outputs_)
+        Uncover(*output);
+    connection_->Flush();
+}
+
+// ---- The sprite
+
+void WaylandSaverSurface::PicturesChanged() {
+    SchedulePresent();
+}
+
+void WaylandSaverSurface::SchedulePresent() {
+    if (shown_ && !hidden_)
+        present_.Schedule();
+}
+
+void WaylandSaverSurface::Present() {
+    if (hidden_)
+        return;
+    const TImage* shown = ShownPicture(pictures_);
+    LayoutRect sprite;
+    if (shown) {
+        const QRect r = shown->geometry();
+        sprite = {area_.x + r.x(), area_.y + r.y(), r.width(), r.height()};
+    }
+    for (const auto& output : outputs_)
+        PresentOn(*output, shown, sprite);
+    connection_->Flush();
+}
+
+void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
+                                    const LayoutRect& sprite) {
+    if (!o.mapped || !o.sprite)
+        return;
+    const std::optional<SpritePart> part = shown ? SpritePartOn(o.logical, sprite) : std::nullopt;
+    if (!part) {
+        if (!o.spriteBuffer)
+            return;
+        wl_surface_attach(o.sprite, nullptr, 0, 0); // nothing of it on this output
+        wl_surface_commit(o.sprite);
+        wl_surface_commit(o.background);
+        o.spriteBuffer = nullptr;
+        return;
+    }
+    wl_buffer* buffer = pictureBuffers_->BufferFor(shown, o.scale);
+    if (!buffer)
+        return;
+    bool changed = false;
+    // The whole picture, placed so that its part on this output lies where it should; the
+    // compositor cuts it at the output's edge. (Cutting it with the viewporter instead meets
+    // renderers that drop the source rectangle's offset.)
+    const int x = part->onOutput.x - part->ofPicture.x;
+    const int y = part->onOutput.y - part->ofPicture.y;
+    if (x != o.spriteX || y != o.spriteY) {
+        wl_subsurface_set_position(o.subsurface, x, y);
+        o.spriteX = x;
+        o.spriteY = y;
+        changed = true;
+    }
+    if (buffer != o.spriteBuffer) {
+        wl_surface_set_buffer_scale(o.sprite, o.scale);
+        wl_surface_attach(o.sprite, buffer, 0, 0);
+        o.spriteBuffer = buffer;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    Damage(o.sprite, compositorVersion_);
+    // A subsurface's state takes effect with its parent's commit: picture and place at once.
+    wl_surface_commit(o.sprite);
+    wl_surface_commit(o.background);
+}
+
+// ---- Input
+
+void WaylandSaverSurface::SeatCapabilities(uint32_t capabilities) {
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (pointer && !pointer_) {
+        pointer_ = wl_seat_get_pointer(seat_);
+        wl_pointer_add_listener(pointer_, &WaylandListeners::pointer, this);
+    } else if (!pointer && pointer_) {
+        wl_pointer_release(pointer_);
+        pointer_ = nullptr;
+        pointerOutput_ = nullptr;
+    }
+    if (keyboard && !keyboard_) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_add_listener(keyboard_, &WaylandListeners::keyboard, this);
+    } else if (!keyboard && keyboard_) {
+        wl_keyboard_release(keyboard_);
+        keyboard_ = nullptr;
+    }
+}
+
+void WaylandSaverSurface::PointerEntered(wl_pointer* pointer, uint32_t serial, wl_surface* surface,
+                                         double x, double y) {
+    // No pointer over the saver, from the first moment on.
+    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    pointerOutput_ = nullptr;
+    for (const auto& output : outputs_)
+        if (output->background == surface)
+            pointerOutput_ = output.get();
+    pointerX_ = x;
+    pointerY_ = y;
+    // The pointer over the saver when it appears has not moved: the first report comes with
+    // the first movement. Entering another output's surface later is a movement, though.
+    if (pointerEnteredBefore_ && pointerOutput_ && shown_ && !hidden_)
+        client_.SurfaceMove(MouseShift(), AreaPoint());
+    pointerEnteredBefore_ = true;
+}
+
+QPoint WaylandSaverSurface::AreaPoint() const {
+    const LayoutRect& o = pointerOutput_->logical;
+    return {o.x - area_.x + static_cast<int>(std::floor(pointerX_)),
+            o.y - area_.y + static_cast<int>(std::floor(pointerY_))};
+}
+
+TShiftState WaylandSaverSurface::MouseShift() const {
+    TShiftState s = ShiftStateOf(keys_.Held());
+    s.flags |= buttonsHeld_;
+    return s;
+}
+
+void WaylandSaverSurface::PointerMoved(double x, double y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    if (pointerOutput_ && shown_ && !hidden_)
+        client_.SurfaceMove(MouseShift(), AreaPoint());
+}
+
+void WaylandSaverSurface::PointerButton(uint32_t button, bool pressed) {
+    TMouseButton which = TMouseButton::mbExtra;
+    uint8_t flag = 0;
+    switch (button) {
+    case BTN_LEFT:
+        which = TMouseButton::mbLeft;
+        flag = TShiftState::ssLeft;
+        break;
+    case BTN_RIGHT:
+        which = TMouseButton::mbRight;
+        flag = TShiftState::ssRight;
+        break;
+    case BTN_MIDDLE:
+        which = TMouseButton::mbMiddle;
+        flag = TShiftState::ssMiddle;
+        break;
+    default:
+        break;
+    }
+    if (!pressed) {
+        buttonsHeld_ &= static_cast<uint8_t>(~flag);
+        return;
+    }
+    buttonsHeld_ |= flag;
+    if (pointerOutput_ && shown_ && !hidden_)
+        client_.SurfacePress(which, MouseShift(), AreaPoint());
+}
+
+// A turn of the wheel counts as a button press, as it does under X.
+void WaylandSaverSurface::PointerWheel() {
+    if (pointerOutput_ && shown_ && !hidden_)
+        client_.SurfacePress(TMouseButton::mbExtra, MouseShift(), AreaPoint());
+}
+
+void WaylandSaverSurface::Key(uint32_t key, bool pressed) {
+    if (!pressed || !shown_ || hidden_)
+        return;
+    const uint32_t keysym = keys_.Keysym(key);
+    const KeyModifiers held = keys_.Held();
+    client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The saver's surface in a Wayland session, as a client of the compositor on a connection of
+// its own. Each output gets a black surface of its own: a layer surface in the overlay layer
+// with all keyboard input where the compositor has the layer shell (above every window and
+// panel), else a full-screen top-level window. The sprite's picture is a subsurface of each
+// output's surface that the sprite overlaps, showing the part that lies on it, so that the one
+// sprite moves over the box around all outputs. Outputs that come, go or change size while it
+// runs are followed. The pointer is hidden on every entry.
+
+#include "CoalescedCall.h"
+#include "OutputLayout.h"
+#include "SaverSurface.h"
+#include "WaylandKeyboard.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct wl_buffer;
+struct wl_compositor;
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_registry;
+struct wl_seat;
+struct wl_shm;
+struct wl_subcompositor;
+struct wl_surface;
+struct wp_viewporter;
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+struct zxdg_output_manager_v1;
+class WaylandConnection;
+class WaylandPictures;
+struct WaylandOutput;
+
+class WaylandSaverSurface : public QObject, public SaverSurface {
+public:
+    // Null when there is no compositor to talk to, it offers no way to cover an output, or it
+    // has no output.
+    static std::unique_ptr<WaylandSaverSurface> Create(const QString& title, SaverPictures pictures,
+                                                       SaverSurfaceClient& client);
+    ~WaylandSaverSurface() override;
+
+    void Show() override;
+    void Hide() override;
+    void PicturesChanged() override;
+    bool DrawsPictures() const override { return true; }
+
+private:
+    friend struct WaylandListeners;
+
+    WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection, const QString& title,
+                        SaverPictures pictures, SaverSurfaceClient& client);
+    bool SetUp();
+
+    // The compositor's globals.
+    void GlobalAdded(uint32_t name, const char* interface, uint32_t version);
+    void GlobalRemoved(uint32_t name);
+    void AddOutput(uint32_t name, uint32_t version);
+    void WatchOutput(WaylandOutput& output);
+    void OutputDone(WaylandOutput& output);
+    void RemoveOutput(WaylandOutput& output);
+
+    // Each output's surfaces.
+    void Cover(WaylandOutput& output);
+    void Configured(WaylandOutput& output, int width, int height);
+    void Uncover(WaylandOutput& output);
+    void UpdateArea();
+
+    // The sprite.
+    void SchedulePresent();
+    void Present();
+    void PresentOn(WaylandOutput& output, const TImage* shown, const LayoutRect& sprite);
+
+    // Input.
+    void SeatCapabilities(uint32_t capabilities);
+    void PointerEntered(wl_pointer* pointer, uint32_t serial, wl_surface* surface, double x,
+                        double y);
+    void PointerMoved(double x, double y);
+    void PointerButton(uint32_t button, bool pressed);
+    void PointerWheel();
+    void Key(uint32_t key, bool pressed);
+    QPoint AreaPoint() const;
+    TShiftState MouseShift() const;
+
+    std::unique_ptr<WaylandConnection> connection_;
+    QString title_;
+    SaverPictures pictures_;
+    SaverSurfaceClient& client_;
+
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    uint32_t compositorVersion_ = 0;
+    wl_subcompositor* subcompositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    zxdg_output_manager_v1* outputManager_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    uint32_t seatName_ = 0;
+    wl_pointer* pointer_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+
+    std::vector<std::unique_ptr<WaylandOutput>> outputs_;
+    LayoutRect area_;
+    wl_buffer* black_ = nullptr; // one pixel, stretched over each output
+    std::unique_ptr<WaylandPictures> pictureBuffers_;
+    WaylandKeyboard keys_;
+
+    WaylandOutput* pointerOutput_ = nullptr; // the output whose surface has the pointer
+    double pointerX_ = 0;                    // on that output's surface
+    double pointerY_ = 0;
+    uint8_t buttonsHeld_ = 0; // TShiftState's button flags
+    bool pointerEnteredBefore_ = false;
+
+    bool shown_ = false;
+    bool hidden_ = false;
+    CoalescedCall present_{[this] { Present(); }};
+};
