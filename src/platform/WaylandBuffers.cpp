@@ -75,7 +75,7 @@ wl_buffer* WaylandPictures::BufferFor(const TImage* picture, int scale) {
     const auto key = std::make_pair(picture, scale);
     if (const auto found = buffers_.find(key); found != buffers_.end())
         return found->second;
-    const QImage source = picture->Picture().toImage();
+    const QImage source = picture->Picture().Image();
     // Enlarged pixel by pixel for a high-density output, never blurred.
     const QImage pixels =
         source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
