@@ -1,5 +1,6 @@
 """Runs the built vantusav as a user would, under Xvfb at 1920x1080x24, without and with a window
-manager (openbox), and reports start-up and exit timings, CPU and memory as Markdown.
+manager (openbox), and reports start-up and exit timings, CPU and memory as Markdown; and its
+CPU and memory while drifting in a Wayland session (sway, two outputs) beside them.
 
 Usage: program_bench.py EXECUTABLE [--runs N] [--drift-seconds S] [--out FILE]
 """
@@ -18,12 +19,14 @@ import report  # noqa: E402
 from dialog_runs import DialogRun  # noqa: E402
 from program import UserHome  # noqa: E402
 from saver_runs import SaverRun  # noqa: E402
+from wayland_runs import OUTPUTS_LABEL, measure_wayland_drift  # noqa: E402
 from xprobe import XProbe  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 SCREEN = (1920, 1080)
 DESKTOP_GREY = (0x80, 0x80, 0x80)  # so that the saver's black can be told from the desktop
 SETUPS = (("no window manager", False), ("openbox", True))
+WAYLAND_SETUP = "sway (Wayland), two outputs"
 DEFAULT_RUNS = 5
 DEFAULT_DRIFT_SECONDS = 30
 ORDINALS = {1: "1st", 2: "2nd"}
@@ -130,7 +133,10 @@ def markdown(executable, runs, drift_seconds, timings, drifts, moves):
                      "run (the first move's report only records the position); the figures are "
                      "from that move.")
     lines += ["", f"## While drifting ({drift_seconds:g} s)", ""]
-    lines += report.drift_table(names, drifts)
+    lines += report.drift_table(names + [WAYLAND_SETUP], drifts)
+    lines += ["", f"- {WAYLAND_SETUP}: outputs {OUTPUTS_LABEL} side by side, sway 1.7 on its "
+              "X11 back end with the pixman renderer inside Xvfb, as the end-to-end tests run "
+              "it; the saver and sway run as the session's user."]
     lines += ["", "How each figure is taken: bench/README.md.", ""]
     return "\n".join(lines)
 
@@ -155,6 +161,11 @@ def main():
             os.makedirs(log_dir)
             timings[name], drifts[name], moves[name] = measure_setup(
                 executable, with_wm, args.runs, args.drift_seconds, log_dir)
+        progress(f"{WAYLAND_SETUP}:")
+        log_dir = os.path.join(logs, "wayland")
+        os.makedirs(log_dir)
+        progress(f"  drifting for {args.drift_seconds:g} s")
+        drifts[WAYLAND_SETUP] = measure_wayland_drift(executable, args.drift_seconds, log_dir)
 
     text = markdown(args.executable, args.runs, args.drift_seconds, timings, drifts, moves)
     print(text)

@@ -55,7 +55,7 @@ def _verdict(value, target):
 
 def drift_table(setups, drifts):
     def percent(key):
-        values = [drifts[s][key] for s in setups]
+        values = [drifts[s].get(key) for s in setups]
         return [("n/a" if v is None else f"{v:.3f} %") for v in values]
 
     peak = [drifts[s]["peak_kib"] / KIB_PER_MIB for s in setups]
@@ -65,7 +65,10 @@ def drift_table(setups, drifts):
         ("CPU of one core, (utime+stime) / wall", f"< {CPU_TARGET_PERCENT} %",
          [f"{v:.3f} % ({_verdict(v, CPU_TARGET_PERCENT)})" for v in cpu]),
         ("CPU of one core, schedstat of its threads", "", percent("run_percent")),
-        ("X server's CPU in the same time", "", percent("server_percent")),
+        ("Display server's CPU in the same time, schedstat (the X server; sway in the Wayland "
+         "session)", "", percent("server_percent")),
+        ("The X server sway draws into (its X11 back end, only in the tests' session)", "",
+         percent("nested_x_percent")),
         ("Peak resident memory (VmHWM)", f"< {MEMORY_TARGET_MIB} MiB",
          [f"{v:.1f} MiB ({_verdict(v, MEMORY_TARGET_MIB)})" for v in peak]),
         ("Resident memory at the end (VmRSS)", "", [f"{v:.1f} MiB" for v in resident]),

@@ -148,12 +148,12 @@ class SaverRun:
         time.sleep(CPU_SETTLE_SECONDS)
         wall0 = time.perf_counter()
         cpu0, run0 = procstat.cpu_seconds(self.pid), procstat.run_seconds(self.pid)
-        server0 = procstat.cpu_seconds(server_pid) if server_pid else None
+        server0 = procstat.run_seconds(server_pid) if server_pid else None
         time.sleep(seconds)
         wall = time.perf_counter() - wall0
         cpu = procstat.cpu_seconds(self.pid) - cpu0
         run = procstat.run_seconds(self.pid) - run0
-        server = procstat.cpu_seconds(server_pid) - server0 if server_pid else None
+        server = procstat.run_seconds(server_pid) - server0 if server_pid else None
         self._check_running()
         return {
             "wall": wall,

@@ -135,6 +135,13 @@ class WaylandSession:
             children.stop(self._sway)
             self._sway = None
 
+    def compositor_pid(self):
+        return self._sway.pid
+
+    def x_server_pid(self):
+        """The X server sway draws into (and takes input from)."""
+        return self.x._server.pid
+
     def close(self):
         self.stop_compositor()
         if self.x is not None:

@@ -1,0 +1,87 @@
+"""The saver in a Wayland session, as the end-to-end tests run one: sway on its X11 back end inside
+Xvfb, two outputs side by side (1024x768 and 640x768), the program started in the session as
+its user would. Half a minute of drifting with the saver's CPU and memory, the compositor's CPU,
+and that of the X server sway draws into."""
+
+import time
+
+import procstat
+from program import Program, UserHome
+from waylandsession import DESKTOP_RGB, OUTPUTS, WaylandSession
+from xharness import settings_text
+
+SPEED = 50
+START_SECONDS = 15
+POLL_SECONDS = 0.05
+CPU_SETTLE_SECONDS = 2.0
+OUTPUTS_LABEL = " + ".join(f"{w}x{h}" for _name, w, h, _x in OUTPUTS)
+
+
+class WaylandBenchError(RuntimeError):
+    pass
+
+
+def _covered(session):
+    """True once no pixel of the desktop shows on any output (the saver covers them all)."""
+    shot = session.screenshot()
+    desktop = bytes(DESKTOP_RGB)
+    stride = shot.width * 3
+    return not any(desktop in shot.rgb[row * stride:(row + 1) * stride]
+                   for row in range(0, shot.height, 16))
+
+
+def _percent(seconds, wall):
+    return 100 * seconds / wall
+
+
+def measure_wayland_drift(executable, seconds, log_dir):
+    """The drifting figures in the keys SaverRun.measure_drift uses; "server_percent" is the
+    compositor's, "nested_x_percent" the X server's under it."""
+    session = WaylandSession(log_dir)
+    session.start()
+    try:
+        copy = session.copy_in(executable)
+        home = UserHome(parent=session.root)
+        try:
+            home.write_settings(settings_text(Speed=SPEED))
+            session.give(home.path)
+            env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
+                   "XDG_RUNTIME_DIR": session.runtime}
+            program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
+            try:
+                deadline = time.monotonic() + START_SECONDS
+                while not _covered(session):
+                    if not program.running() or time.monotonic() > deadline:
+                        raise WaylandBenchError(f"the saver did not cover the outputs: "
+                                                f"{program.describe()}")
+                    time.sleep(POLL_SECONDS)
+                return _drift(program.pid, session.compositor_pid(), session.x_server_pid(),
+                              seconds, program)
+            finally:
+                program.stop()
+        finally:
+            home.cleanup()
+    finally:
+        session.close()
+
+
+def _drift(pid, compositor, x_server, seconds, program):
+    time.sleep(CPU_SETTLE_SECONDS)
+    wall0 = time.perf_counter()
+    cpu0, run0 = procstat.cpu_seconds(pid), procstat.run_seconds(pid)
+    compositor0, x0 = procstat.run_seconds(compositor), procstat.run_seconds(x_server)
+    time.sleep(seconds)
+    wall = time.perf_counter() - wall0
+    figures = {
+        "wall": wall,
+        "cpu_percent": _percent(procstat.cpu_seconds(pid) - cpu0, wall),
+        "run_percent": _percent(procstat.run_seconds(pid) - run0, wall),
+        "server_percent": _percent(procstat.run_seconds(compositor) - compositor0, wall),
+        "nested_x_percent": _percent(procstat.run_seconds(x_server) - x0, wall),
+        "peak_kib": procstat.memory_kib(pid, "VmHWM"),
+        "resident_kib": procstat.memory_kib(pid, "VmRSS"),
+        "threads": procstat.thread_count(pid),
+    }
+    if not program.running():
+        raise WaylandBenchError(f"the saver ended while drifting: {program.describe()}")
+    return figures
