@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_tick: cannot write the offscreen screen's description\n");
         return 1;
     }
+    // The event loop the program runs: Qt's own, not GLib's.
+    qputenv("QT_NO_GLIB", "1");
     defaultHandler = qInstallMessageHandler(DropRaiseNotice);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -99,7 +99,10 @@ int main() {
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     XMapRaised(d, w);
 
-    GC gc = XCreateGC(d, w, 0, nullptr);
+    // No GraphicsExpose or NoExpose event after every copy.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(d, w, GCGraphicsExposures, &values);
     const Pixmap picture = MakePicture(d, w, gc, DefaultDepth(d, screen));
     XFlush(d);
 
@@ -110,21 +113,28 @@ int main() {
     bool drawn = false;
     long next = NowMs() + kTickMs;
     pollfd fd{ConnectionNumber(d), POLLIN, 0};
-    for (;;) {
+    // The connection is read only when the server has sent something: nothing, tick by tick.
+    auto handleEvents = [&] {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
             if (e.type == KeyPress || e.type == ButtonPress)
-                return 0;
+                return false;
             if (e.type == Expose && e.xexpose.count == 0 && drawn)
                 XCopyArea(d, picture, w, gc, 0, 0, kPictureWidth, kPictureHeight, x, y);
         }
         XFlush(d);
+        return true;
+    };
+    if (!handleEvents())
+        return 0;
+    for (;;) {
         const long wait = next - NowMs();
-        if (wait > 0 && poll(&fd, 1, static_cast<int>(wait)) > 0)
+        if (wait > 0) {
+            if (poll(&fd, 1, static_cast<int>(wait)) > 0 && !handleEvents())
+                return 0;
             continue;
-        if (NowMs() < next)
-            continue;
+        }
         if (drawn)
             XFillRectangle(d, w, gc, x, y, kPictureWidth, kPictureHeight);
         Bounce(x, vx, width - kPictureWidth);

@@ -1,10 +1,16 @@
 #include "SaverSession.h"
 
 #include "Unit1.h"
+#include "X11Connection.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -12,7 +18,12 @@ constexpr int kExposeTimeoutMs = 5000;
 
 } // namespace
 
-SaverSession::SaverSession(int speed) {
+SaverSession::OwnConnection::~OwnConnection() {
+    if (open)
+        CloseOwnX11Connection();
+}
+
+SaverSession::SaverSession(int speed, const std::string& xDisplay) {
     if (!session_.Error().empty()) {
         error_ = session_.Error();
         return;
@@ -22,13 +33,23 @@ SaverSession::SaverSession(int speed) {
         error_ = "cannot write the settings file";
         return;
     }
+    if (!xDisplay.empty()) {
+        connection_.open = OpenOwnX11Connection(xDisplay);
+        if (!connection_.open) {
+            error_ = "cannot connect to the X server " + xDisplay;
+            return;
+        }
+    }
     session_.Start({"/s"});
     if (!session_.Reports().empty()) {
         error_ = "start-up failed: " + session_.Reports().front().text.toStdString();
         return;
     }
     FormMain->ShowMain();
-    if (!WaitUntilExposed()) {
+    if (connection_.open) {
+        SyncWithServer();
+        ProcessEvents(); // the first drawing
+    } else if (!WaitUntilExposed()) {
         error_ = "the saver's window was never exposed";
         return;
     }
@@ -36,6 +57,11 @@ SaverSession::SaverSession(int speed) {
     // timer itself does not fire while ticks follow each other.
     FormMain->Timer1->SetEnabled(false);
     FormMain->Timer1->SetEnabled(true);
+    // Counted for RunTicks, at no cost to what the tick does.
+    FormMain->Timer1->OnTimer = [this, tick = FormMain->Timer1->OnTimer] {
+        tick();
+        ++ticks_;
+    };
 }
 
 QString SaverSession::FirstReport() const {
@@ -59,4 +85,18 @@ void SaverSession::Tick() {
 
 void SaverSession::ProcessEvents() {
     QApplication::processEvents();
+}
+
+void SaverSession::RunTicks(int ticks) {
+    const int until = ticks_ + ticks;
+    while (ticks_ < until)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void SaverSession::SyncWithServer() const {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> reply(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
 }

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "CoalescedCall.h"
 #include "Form.h"
 #include "SaverQtPlatform.h"
 
@@ -32,10 +33,22 @@ void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {
+    std::exception_ptr failure;
+    {
+        // What the handler changed on the saver's surface is presented as it returns.
+        const CoalescedCall::Hold presentAfter;
+        try {
+            handler();
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+    }
+    if (!failure)
+        return;
     try {
-        handler();
+        std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        HandleException(e);
+        HandleException(e); // its box's own event loop runs after the hold has ended
     }
 }
 

@@ -61,7 +61,7 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {
 
 TForm::~TForm() {
     for (TImage* picture : pictures_)
-        picture->SetChangeListener(nullptr);
+        picture->SetDrawnBy(nullptr);
 }
 
 bool TForm::EmbedInto(quintptr hostWindow) {
@@ -78,9 +78,8 @@ void TForm::UseSurface(std::unique_ptr<SaverSurface> surface) {
     surface_ = std::move(surface);
     if (!surface_->DrawsPictures())
         return;
-    SaverSurface* drawing = surface_.get();
     for (TImage* picture : pictures_)
-        picture->SetChangeListener([drawing] { drawing->PicturesChanged(); });
+        picture->SetDrawnBy(surface_.get());
 }
 
 void TForm::SetDesignBounds(int left, int top, int clientWidth, int clientHeight) {
@@ -193,7 +192,7 @@ void TForm::keyPressEvent(QKeyEvent* e) {
 // the form hears all the same (the display system's surface hands it every one) go no further.
 bool TForm::OverPicture(const QPoint& p) const {
     const TImage* shown = ShownPicture(pictures_);
-    return shown && shown->geometry().contains(p);
+    return shown && shown->Bounds().contains(p);
 }
 
 void TForm::ReportKey(int key, TShiftState shift) {

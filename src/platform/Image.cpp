@@ -1,6 +1,7 @@
 #include "Image.h"
 
 #include "MouseEvents.h"
+#include "SaverSurface.h"
 
 #include <QPainter>
 
@@ -10,9 +11,15 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void TImage::Changed() const {
-    if (changed_)
-        changed_();
+void TImage::SetDrawnBy(SaverSurface* surface) {
+    if (surface && !drawnBy_) {
+        bounds_ = geometry();
+        visible_ = isVisibleTo(parentWidget());
+    } else if (!surface && drawnBy_) {
+        setGeometry(bounds_);
+        setVisible(visible_);
+    }
+    drawnBy_ = surface;
 }
 
 void TImage::SetPicture(const TBitmap& picture) {
@@ -23,31 +30,44 @@ void TImage::SetPicture(const TBitmap& picture) {
 
 void TImage::SetScale(qreal scale) {
     scale_ = scale;
-    const QSize size = (QSizeF(picture_.Size()) * scale).toSize();
-    resize(size.expandedTo(QSize(1, 1)));
+    const QSize size = (QSizeF(picture_.Size()) * scale).toSize().expandedTo(QSize(1, 1));
+    if (drawnBy_) {
+        bounds_.setSize(size);
+        drawnBy_->PicturesChanged();
+        return;
+    }
+    resize(size);
     update();
-    Changed();
+}
+
+void TImage::MoveTo(QPoint place) {
+    if (!drawnBy_) {
+        move(place);
+        return;
+    }
+    bounds_.moveTopLeft(place);
+    drawnBy_->PicturesChanged();
 }
 
 void TImage::SetTop(int top) {
-    if (top == y())
-        return;
-    move(x(), top);
-    Changed();
+    if (top != Top())
+        MoveTo({Left(), top});
 }
 
 void TImage::SetLeft(int left) {
-    if (left == x())
-        return;
-    move(left, y());
-    Changed();
+    if (left != Left())
+        MoveTo({left, Top()});
 }
 
 void TImage::SetVisible(bool visible) {
-    const bool was = Visible();
-    setVisible(visible);
-    if (visible != was)
-        Changed();
+    if (!drawnBy_) {
+        setVisible(visible);
+        return;
+    }
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    drawnBy_->PicturesChanged();
 }
 
 void TImage::paintEvent(QPaintEvent*) {

@@ -5,9 +5,10 @@
 #include "Bitmap.h"
 
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
-#include <functional>
+class SaverSurface;
 
 class TImage : public QWidget {
 public:
@@ -18,29 +19,34 @@ public:
     void SetScale(qreal scale);
     const TBitmap& Picture() const { return picture_; }
 
-    int Top() const { return y(); }
-    int Left() const { return x(); }
+    int Top() const { return Bounds().y(); }
+    int Left() const { return Bounds().x(); }
     void SetTop(int top);
     void SetLeft(int left);
-    int Width() const { return width(); }
-    int Height() const { return height(); }
-    bool Visible() const { return isVisibleTo(parentWidget()); }
+    int Width() const { return Bounds().width(); }
+    int Height() const { return Bounds().height(); }
+    bool Visible() const { return drawnBy_ ? visible_ : isVisibleTo(parentWidget()); }
     void SetVisible(bool visible);
+    // Its place and size in the form.
+    QRect Bounds() const { return drawnBy_ ? bounds_ : geometry(); }
 
-    // Runs after each change of what the picture shows or where (a surface that draws the
-    // picture itself follows it so; a form that is not a window of its own gets no paint or
-    // move events for it).
-    void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+    // The saver's surface that draws the picture itself, which then hears of each change of
+    // what it shows or where; null when Qt draws it as a widget. While a surface draws it, the
+    // picture keeps its place and whether it shows by itself and leaves the widget as it was:
+    // it is never on the screen as a widget then, and a tick changes it two dozen times.
+    void SetDrawnBy(SaverSurface* surface);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
-    void Changed() const;
+    void MoveTo(QPoint place);
 
     TBitmap picture_;
     QPixmap painted_; // the bitmap's pixels, read at the first paint for the later ones
     qreal scale_ = 1.0;
-    std::function<void()> changed_;
+    SaverSurface* drawnBy_ = nullptr;
+    QRect bounds_;         // while a surface draws it
+    bool visible_ = false; // while a surface draws it
 };

@@ -2,22 +2,27 @@
 
 #include "Application.h"
 
-TTimer::TTimer(QObject* parent, int intervalMs, bool enabled) : QObject(parent) {
-    timer_.setInterval(intervalMs);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        if (OnTimer)
-            Application->Guard(OnTimer);
-    });
+#include <QTimerEvent>
+
+TTimer::TTimer(QObject* parent, int intervalMs, bool enabled)
+    : QObject(parent), intervalMs_(intervalMs) {
     SetEnabled(enabled);
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
+    if (enabled == Enabled())
         return;
-    enabled_ = enabled;
     if (enabled)
-        timer_.start();
+        timer_.start(intervalMs_, Qt::PreciseTimer, this);
     else
         timer_.stop();
+}
+
+void TTimer::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != timer_.timerId()) {
+        QObject::timerEvent(e);
+        return;
+    }
+    if (OnTimer)
+        Application->Guard(OnTimer);
 }

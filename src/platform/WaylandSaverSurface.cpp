@@ -581,7 +581,7 @@ void WaylandSaverSurface::Present() {
     const TImage* shown = ShownPicture(pictures_);
     LayoutRect sprite;
     if (shown) {
-        const QRect r = shown->geometry();
+        const QRect r = shown->Bounds();
         sprite = {area_.x + r.x(), area_.y + r.y(), r.width(), r.height()};
     }
     for (const auto& output : outputs_)

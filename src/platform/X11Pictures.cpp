@@ -15,34 +15,29 @@ namespace {
 
 constexpr uint32_t kRequestHeaderBytes = 64;
 constexpr uint32_t kBlack = 0;
-// Old and new place are composed off screen while their bounding box stays this many times
-// the picture's area; a longer jump (a resized area) is drawn in two steps.
-constexpr qint64 kMaxComposedAreas = 4;
 
 xcb_rectangle_t XRect(const QRect& r) {
     return {static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())};
 }
 
-// Copies the top-left `to.size()` of `from` to the place `to` in `into`.
-void CopyArea(xcb_connection_t* c, uint32_t gc, uint32_t from, uint32_t into, const QRect& to) {
+// Copies `to.size()` of `from`, from `at` on, to the place `to` in `into`.
+void CopyArea(xcb_connection_t* c, uint32_t gc, uint32_t from, uint32_t into, const QRect& to,
+              QPoint at = {}) {
     const xcb_rectangle_t r = XRect(to);
-    xcb_copy_area(c, from, into, gc, 0, 0, r.x, r.y, r.width, r.height);
-}
-
-qint64 Area(const QRect& r) {
-    return static_cast<qint64>(r.width()) * r.height();
+    xcb_copy_area(c, from, into, gc, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+                  r.x, r.y, r.width, r.height);
 }
 
 } // namespace
 
 X11Pictures::X11Pictures(uint32_t window, uint8_t depth, const PixelFormat& format, qreal ratio,
                          SaverPictures pictures)
-    : window_(window), depth_(depth), format_(format), ratio_(ratio), pictures_(pictures) {
-    xcb_connection_t* c = X11Connection();
-    gc_ = xcb_generate_id(c);
+    : c_(X11Connection()), window_(window), depth_(depth), format_(format), ratio_(ratio),
+      pictures_(pictures) {
+    gc_ = xcb_generate_id(c_);
     const uint32_t values[] = {PackedPixel(kBlack, format_), 0};
-    xcb_create_gc(c, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+    xcb_create_gc(c_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
 }
 
 X11Pictures::~X11Pictures() {
@@ -67,56 +62,60 @@ void X11Pictures::ScheduleDraw() {
 }
 
 QRect X11Pictures::DeviceRect(const TImage* image) const {
-    const QRect r = image->geometry();
+    const QRect r = image->Bounds();
     return {qRound(r.x() * ratio_), qRound(r.y() * ratio_), qRound(r.width() * ratio_),
             qRound(r.height() * ratio_)};
 }
 
 void X11Pictures::Draw() {
-    xcb_connection_t* c = X11Connection();
     const TImage* shown = ShownPicture(pictures_);
     const QRect now = shown ? DeviceRect(shown) : QRect();
     const QRect both = drawn_.united(now);
-    if (shown && both != now && Area(both) <= kMaxComposedAreas * Area(now)) {
+    if (shown)
+        PrepareScratch(now.size());
+    const QRect reach(now.topLeft() - scratchMargin_, now.bottomRight() + scratchMargin_);
+    if (shown && both != now && reach.contains(both)) {
         // A step of a few pixels: the old and the new place go to the window in one copy, so
-        // that nothing (a screenshot, a compositor) ever sees the picture half moved.
-        const uint32_t scratch = ScratchFor(both.size());
-        const xcb_rectangle_t all = XRect(QRect(QPoint(0, 0), both.size()));
-        xcb_poly_fill_rectangle(c, scratch, gc_, 1, &all);
-        CopyArea(c, gc_, PixmapFor(shown, now.size()), scratch, now.translated(-both.topLeft()));
-        CopyArea(c, gc_, scratch, window_, both);
+        // that nothing (a screenshot, a compositor) ever sees the picture half moved. The
+        // scratch's margin is black already, so the new picture is all that goes into it.
+        CopyArea(c_, gc_, PixmapFor(shown, now.size()), scratch_,
+                 QRect(scratchMargin_, now.size()));
+        CopyArea(c_, gc_, scratch_, window_, both,
+                 scratchMargin_ - (now.topLeft() - both.topLeft()));
     } else {
         // The new picture first, then black where only the old one was: at no moment is
         // there no picture at all.
         if (shown)
-            CopyArea(c, gc_, PixmapFor(shown, now.size()), window_, now);
+            CopyArea(c_, gc_, PixmapFor(shown, now.size()), window_, now);
         std::vector<xcb_rectangle_t> uncovered;
         for (const QRect& r : QRegion(drawn_) - QRegion(now))
             uncovered.push_back(XRect(r));
         if (!uncovered.empty())
-            xcb_poly_fill_rectangle(c, window_, gc_, static_cast<uint32_t>(uncovered.size()),
+            xcb_poly_fill_rectangle(c_, window_, gc_, static_cast<uint32_t>(uncovered.size()),
                                     uncovered.data());
     }
-    xcb_flush(c);
+    xcb_flush(c_);
     drawn_ = now;
 }
 
-uint32_t X11Pictures::ScratchFor(QSize size) {
-    if (scratch_ && scratchSize_.expandedTo(size) == scratchSize_)
-        return scratch_;
-    xcb_connection_t* c = X11Connection();
+void X11Pictures::PrepareScratch(QSize size) {
+    if (scratch_ && size == scratchPicture_)
+        return;
     if (scratch_)
-        xcb_free_pixmap(c, scratch_);
-    scratchSize_ = scratchSize_.expandedTo(size);
-    scratch_ = xcb_generate_id(c);
-    xcb_create_pixmap(c, depth_, scratch_, window_, static_cast<uint16_t>(scratchSize_.width()),
-                      static_cast<uint16_t>(scratchSize_.height()));
-    return scratch_;
+        xcb_free_pixmap(c_, scratch_);
+    scratchPicture_ = size;
+    scratchMargin_ = QPoint(size.width() / 2, size.height() / 2);
+    const QSize whole = size + QSize(2 * scratchMargin_.x(), 2 * scratchMargin_.y());
+    scratch_ = xcb_generate_id(c_);
+    xcb_create_pixmap(c_, depth_, scratch_, window_, static_cast<uint16_t>(whole.width()),
+                      static_cast<uint16_t>(whole.height()));
+    const xcb_rectangle_t all = XRect(QRect(QPoint(0, 0), whole));
+    xcb_poly_fill_rectangle(c_, scratch_, gc_, 1, &all);
 }
 
 // The picture at `size` device pixels, uploaded once for each size it is shown at.
 uint32_t X11Pictures::PixmapFor(const TImage* image, QSize size) {
-    xcb_connection_t* c = X11Connection();
+    xcb_connection_t* c = c_;
     if (const auto found = pixmaps_.find(image); found != pixmaps_.end()) {
         if (found->second.size == size)
             return found->second.pixmap;

@@ -9,11 +9,14 @@
 #include "SaverSurface.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <cstdint>
 #include <map>
+
+struct xcb_connection_t;
 
 class X11Pictures : public QObject {
 public:
@@ -36,8 +39,10 @@ private:
     void Draw();
     QRect DeviceRect(const TImage* image) const;
     uint32_t PixmapFor(const TImage* image, QSize size);
-    uint32_t ScratchFor(QSize size);
+    // The scratch for a picture of `size`, black around the place it is copied to.
+    void PrepareScratch(QSize size);
 
+    xcb_connection_t* c_;
     uint32_t window_;
     uint8_t depth_;
     PixelFormat format_;
@@ -45,8 +50,11 @@ private:
     SaverPictures pictures_;
     uint32_t gc_ = 0;
     std::map<const TImage*, Uploaded> pixmaps_;
-    uint32_t scratch_ = 0; // where a step is composed before it goes to the window
-    QSize scratchSize_;
+    // Where a step is composed before it goes to the window: the picture in the middle, a
+    // black margin of half its size around it that nothing ever draws on.
+    uint32_t scratch_ = 0;
+    QSize scratchPicture_;
+    QPoint scratchMargin_;
     QRect drawn_; // where the window shows a picture now, in device pixels
     CoalescedCall draw_{[this] { Draw(); }};
 };

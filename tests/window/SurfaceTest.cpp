@@ -51,7 +51,7 @@ private:
     SaverPictures pictures_;
     CoalescedCall present_{[this] {
         const TImage* shown = ShownPicture(pictures_);
-        presents.push_back({shown, shown ? shown->geometry() : QRect()});
+        presents.push_back({shown, shown ? shown->Bounds() : QRect()});
     }};
 };
 
@@ -105,7 +105,7 @@ TEST_F(SurfaceTest, EachTickIsOnePresentOfTheShownPictureAtItsPlace) {
         const RecordingSurface::Present& last = surface_->presents.back();
         EXPECT_EQ(last.picture, ShownPicture(FormMain->Frames)) << "tick " << tick;
         EXPECT_NE(last.picture, nullptr) << "tick " << tick;
-        EXPECT_EQ(last.place, FormMain->ImageSkelbinSides->geometry()) << "tick " << tick;
+        EXPECT_EQ(last.place, FormMain->ImageSkelbinSides->Bounds()) << "tick " << tick;
         EXPECT_TRUE(QRect(QPoint(0, 0), kArea).contains(last.place)) << "tick " << tick;
     }
     EXPECT_EQ(surface_->presents.front().picture, FormMain->ImageSkelbinFront);
@@ -157,7 +157,7 @@ TEST_F(SurfaceTest, InputFromTheSurfaceFollowsTheSaversRules) {
          }) {
         StartSaver();
         Tick(); // the front view shows
-        const QRect box = FormMain->ImageSkelbinFront->geometry();
+        const QRect box = FormMain->ImageSkelbinFront->Bounds();
         c.input(surface_->client, box.center(), box.bottomRight() + QPoint(20, 20));
         EXPECT_EQ(surface_->hidden, c.ends) << c.name;
         EXPECT_EQ(EndCues(), c.ends ? 1u : 0u) << c.name;
@@ -178,7 +178,7 @@ TEST_F(SurfaceTest, TheAreaTheSurfaceReportsIsWhereTheBoxMoves) {
     // The box heads back into the smaller area and then keeps to it.
     for (int tick = 0; tick < 200; ++tick)
         Tick();
-    const QRect place = FormMain->ImageSkelbinSides->geometry();
+    const QRect place = FormMain->ImageSkelbinSides->Bounds();
     EXPECT_TRUE(QRect(QPoint(0, 0), smaller).contains(place)) << place.x() << "," << place.y();
 }
 
