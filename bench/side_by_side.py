@@ -27,7 +27,8 @@ from xserver import XServer  # noqa: E402
 
 DEFAULT_ROUNDS = 5
 DEFAULT_DRIFT_SECONDS = 30
-DEFAULT_WARMUP_SECONDS = 3
+# Longer than one turn of the box (16 ticks), so that every picture has gone to the server.
+DEFAULT_WARMUP_SECONDS = 4
 DEFAULT_SCREENS = "1920x1080,3840x2160"
 DESKTOP_GREY = (0x80, 0x80, 0x80)
 TITLE = "# Side by side with the least-work reference saver"
