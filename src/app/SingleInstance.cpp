@@ -13,11 +13,12 @@
 namespace {
 
 constexpr char kLockName[] = "vantusav.lock";
-constexpr char kTempBase[] = "/tmp/vantusav-";
+constexpr char kDefaultTempDir[] = "/tmp";
+constexpr char kTempPrefix[] = "/vantusav-";
 constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kPrivateDirMode = 0700;
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
-// Numbered directories tried after /tmp/vantusav-UID when that one is squatted.
+// Numbered directories tried after $TMPDIR/vantusav-UID when that one is squatted.
 constexpr int kSpareTempDirectories = 3;
 
 enum class Outcome {
@@ -110,8 +111,13 @@ std::vector<LockDirectory> LockDirectories(const char* runtimeDir, const std::st
     return places;
 }
 
+std::string TempLockBase(const char* tempDir) {
+    const std::string dir = tempDir != nullptr && tempDir[0] == '/' ? tempDir : kDefaultTempDir;
+    return dir + kTempPrefix + std::to_string(geteuid());
+}
+
 std::vector<LockDirectory> LockDirectories() {
-    return LockDirectories(std::getenv("XDG_RUNTIME_DIR"), kTempBase + std::to_string(geteuid()));
+    return LockDirectories(std::getenv("XDG_RUNTIME_DIR"), TempLockBase(std::getenv("TMPDIR")));
 }
 
 SingleInstance::SingleInstance(const std::vector<LockDirectory>& places) {

@@ -4,10 +4,10 @@
 // never blocks the next start.
 //
 // The lock is a file in a directory that only this user can write to: the runtime directory,
-// or else one of ours in /tmp. A directory that is someone else's or writable by others, or a
-// lock name that is a link, a directory or anything but our own regular file, is passed over
-// for the next place; every start walks the same places in the same order, so all of them meet
-// at the same file.
+// or else one of ours in the temporary directory ($TMPDIR, else /tmp). A directory that is someone
+// else's or writable by others, or a lock name that is a link, a directory or anything but our own
+// regular file, is passed over for the next place; every start walks the same places in the same
+// order, so all of them meet at the same file.
 
 #include <string>
 #include <vector>
@@ -22,7 +22,10 @@ struct LockDirectory {
 // The places to try, in order: `runtimeDir` when it is an absolute path, then `tempBase`
 // ("/tmp/vantusav-UID") and a few numbered directories beside it.
 std::vector<LockDirectory> LockDirectories(const char* runtimeDir, const std::string& tempBase);
-// The same for this process: XDG_RUNTIME_DIR and /tmp/vantusav-<uid>.
+// "<tempDir>/vantusav-UID", where `tempDir` is used only when it is an absolute path ("/tmp"
+// otherwise).
+std::string TempLockBase(const char* tempDir);
+// The same for this process: XDG_RUNTIME_DIR and TempLockBase(TMPDIR).
 std::vector<LockDirectory> LockDirectories();
 
 class SingleInstance {

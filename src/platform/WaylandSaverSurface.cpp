@@ -480,6 +480,10 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
     o.width = width;
     o.height = height;
     if (resized) {
+        // The window is the output's black, not the box around it and the sprite's picture,
+        // which may lie partly beyond it (the part another output shows).
+        if (o.xdgSurface)
+            xdg_surface_set_window_geometry(o.xdgSurface, 0, 0, width, height);
         wl_region* opaque = wl_compositor_create_region(compositor_);
         wl_region_add(opaque, 0, 0, width, height);
         wl_surface_set_opaque_region(o.background, opaque);

@@ -11,14 +11,18 @@ PRIVATE_DIR_MODE = 0o700
 
 
 class UserHome:
-    """A temporary home with the settings directory and a private runtime directory."""
+    """A temporary home with the settings directory, a private runtime directory and a temporary
+    directory of its own (where the lock goes without a runtime directory), so that no run meets
+    the machine's own /tmp/vantusav-UID."""
 
     def __init__(self, parent=None):
         self._temp = tempfile.TemporaryDirectory(prefix="vantusav-home-", dir=parent)
         self.path = self._temp.name
         self.config = os.path.join(self.path, ".config")
         self.runtime = os.path.join(self.path, "runtime")
+        self.tmp = os.path.join(self.path, "tmp")
         os.mkdir(self.config)
+        os.mkdir(self.tmp)
         os.mkdir(self.runtime, PRIVATE_DIR_MODE)
         os.chmod(self.runtime, PRIVATE_DIR_MODE)  # whatever the umask
 
@@ -63,6 +67,7 @@ class Program:
             "HOME": home.path,
             "XDG_CONFIG_HOME": home.config,
             "XDG_RUNTIME_DIR": home.runtime,
+            "TMPDIR": home.tmp,
         }
         if display is not None:
             env["DISPLAY"] = display

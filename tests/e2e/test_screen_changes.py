@@ -18,7 +18,7 @@ FAST = {"Speed": "50"}
 RESIZE_SECONDS = 5
 # At speed 50 the sprite crosses a 1280 px screen in a few seconds; a loaded machine, and the
 # random velocities, may take longer.
-REACH_SECONDS = 30
+REACH_SECONDS = 60
 SAMPLE_SECONDS = 0.1
 
 

@@ -1,7 +1,6 @@
 """One instance at a time: a later start ends at once, silently, and a killed one blocks nothing."""
 
 import os
-import shutil
 import time
 import unittest
 
@@ -11,8 +10,6 @@ SECOND_START_SECONDS = 10
 # How long a refused start is watched for a window of its own (it should have none at all).
 AFTERMATH_SECONDS = 1.0
 SIMULTANEOUS_ROUNDS = 3
-# Where the lock goes when the runtime directory cannot hold it.
-TEMP_LOCK_DIR = f"/tmp/vantusav-{os.geteuid()}"
 
 
 class SingleInstance(E2ETest):
@@ -51,9 +48,7 @@ class SingleInstance(E2ETest):
                 self.assert_exactly_one_of_two_runs()
 
     def test_a_lock_name_that_is_no_file_of_ours_still_lets_one_run(self):
-        made_temp_dir = not os.path.lexists(TEMP_LOCK_DIR)
-        if made_temp_dir:
-            self.addCleanup(shutil.rmtree, TEMP_LOCK_DIR, True)
+        # The lock then goes to the run's own temporary directory ($TMPDIR/vantusav-UID).
         lock = os.path.join(self.home.runtime, "vantusav.lock")
         target = self.home.file("elsewhere")
         spoilers = {
@@ -70,6 +65,8 @@ class SingleInstance(E2ETest):
                     self.assertFalse(os.path.exists(target), "the link was followed")
                 _, err = survivor.output()
                 self.assertEqual(err, "", "the lock was had elsewhere: nothing to say")
+                self.assertTrue(os.path.isdir(
+                    os.path.join(self.home.tmp, f"vantusav-{os.geteuid()}")), "the lock's place")
                 for path in (lock, target):
                     if os.path.isdir(path) and not os.path.islink(path):
                         os.rmdir(path)

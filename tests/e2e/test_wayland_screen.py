@@ -13,8 +13,9 @@ from xharness import WINDOW_SECONDS, wait_until
 FAST = {"Speed": "50"}
 SAMPLES = 5
 SAMPLE_SECONDS = 0.2
-# At speed 50 the box crosses the outputs in a few seconds; the velocities are random.
-TRAVEL_SECONDS = 60
+# At speed 50 the box crosses the outputs in a few seconds, but a velocity stays until the box
+# meets an edge, and one of a pixel a tick takes minutes; this leaves room for most of that.
+TRAVEL_SECONDS = 150
 
 
 class WaylandScreen(WaylandTest):

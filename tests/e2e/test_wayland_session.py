@@ -63,7 +63,8 @@ class WaylandIdleStart(WaylandTest):
         self.home.write_settings("")
         self.session.give(self.home.path)
         env = dict(self.session.env, PATH=f"{bin_dir}:{self.session.env['PATH']}",
-                   HOME=self.home.path, XDG_CONFIG_HOME=self.home.config, SDL_AUDIODRIVER="dummy")
+                   HOME=self.home.path, XDG_CONFIG_HOME=self.home.config, SDL_AUDIODRIVER="dummy",
+                   **self.session.sanitizer_env())
         idle = self.session.spawn(["sh", "-c", command + " & wait"], env=env,
                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL, start_new_session=True)

@@ -62,7 +62,7 @@ class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
 
     def program_env(self, extra=None):
         env = {"WAYLAND_DISPLAY": self.session.env["WAYLAND_DISPLAY"],
-               "XDG_RUNTIME_DIR": self.session.runtime}
+               "XDG_RUNTIME_DIR": self.session.runtime, **self.session.sanitizer_env()}
         env.update(extra or {})
         return env
 

@@ -40,6 +40,9 @@ ADDED_OUTPUT_WIDTH = 1024  # the size sway's X11 back end gives a new output
 SCREEN_WIDTH = sum(w for _, w, _, _ in OUTPUTS) + ADDED_OUTPUT_WIDTH  # room for one more
 
 
+SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+
+
 class WaylandError(RuntimeError):
     pass
 
@@ -94,6 +97,7 @@ class WaylandSession:
         self._sway = None
         self.user = None  # the account everything in the session runs as; None: our own
         self.env = {}
+        self._report_dirs = set()
 
     # ---- Starting and ending
 
@@ -135,6 +139,48 @@ class WaylandSession:
             children.stop(self._sway)
             self._sway = None
 
+    # ---- A sanitizer build's reports
+
+    def sanitizer_env(self):
+        """The sanitizers' options for a program run as the session's user: reports go to a
+        directory of the session (the test run's own may be closed to that user) and the
+        suppression files are read from copies there; collect_sanitizer_reports() then hands
+        the reports on to where the test run looks for them."""
+        env = {}
+        for name in SANITIZER_VARIABLES:
+            value = os.environ.get(name)
+            if value is None or self.user is None:
+                continue
+            options = []
+            for option in value.split(":"):
+                key, _, path = option.partition("=")
+                if key == "log_path" and path:
+                    self._report_dirs.add(os.path.dirname(path))
+                    option = f"log_path={self._sanitizer_dir()}/{os.path.basename(path)}"
+                elif key == "suppressions" and path:
+                    option = f"suppressions={self.copy_in(path)}"
+                options.append(option)
+            if name == "ASAN_OPTIONS":
+                # Whole stacks, so that the leaks of Qt's Wayland plugin are told from ours
+                # (without frame pointers there, the quick unwinder stops inside libwayland).
+                options.append("fast_unwind_on_malloc=0")
+            env[name] = ":".join(options)
+        return env
+
+    def _sanitizer_dir(self):
+        path = os.path.join(self.root, "sanitizer-reports")
+        if not os.path.isdir(path):
+            self.private_dir("sanitizer-reports")
+        return path
+
+    def collect_sanitizer_reports(self):
+        source = os.path.join(self.root or "", "sanitizer-reports")
+        if not self.root or not os.path.isdir(source):
+            return
+        for name in os.listdir(source):
+            for target in self._report_dirs:
+                shutil.copy(os.path.join(source, name), os.path.join(target, name))
+
     def compositor_pid(self):
         return self._sway.pid
 
@@ -144,6 +190,7 @@ class WaylandSession:
 
     def close(self):
         self.stop_compositor()
+        self.collect_sanitizer_reports()
         if self.x is not None:
             self.x.close()
             self.x = None

@@ -271,7 +271,22 @@ TEST(LockDirectories, RuntimeDirectoryFirstThenOurOwnInTmp) {
     // A relative or missing runtime directory is no place.
     EXPECT_EQ(LockDirectories("run/user/7", "/tmp/x").front().path, "/tmp/x");
     EXPECT_EQ(LockDirectories(nullptr, "/tmp/x").front().path, "/tmp/x");
-    EXPECT_EQ(LockDirectories().back().path, "/tmp/vantusav-" + std::to_string(geteuid()) + "-4");
+    EXPECT_EQ(LockDirectories().back().path, TempLockBase(std::getenv("TMPDIR")) + "-4");
+}
+
+TEST(LockDirectories, TheTemporaryPlaceFollowsTmpdirWhenItIsAbsolute) {
+    const std::string uid = std::to_string(geteuid());
+    const struct {
+        const char* tmpdir;
+        std::string base;
+    } cases[] = {
+        {nullptr, "/tmp/vantusav-" + uid},
+        {"", "/tmp/vantusav-" + uid},
+        {"tmp", "/tmp/vantusav-" + uid},
+        {"/var/tmp", "/var/tmp/vantusav-" + uid},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TempLockBase(c.tmpdir), c.base) << (c.tmpdir ? c.tmpdir : "(unset)");
 }
 
 } // namespace
