@@ -6,14 +6,17 @@ import unittest
 
 from motion import Sample, turns
 from saver import SaverTest
+from travel import TRAVEL_SECONDS, SlowDraw, rerun_on_slow_draw
 from xharness import DIALOG_CLIENT_SIZE
 
 SPEED = 50
 # The fastest step at that speed, in pixels per tick on either axis.
 MAX_STEP = 33
 MIN_RUN_SECONDS = 20
-# Until the sprite has turned back at an edge at least once; it may drift slowly for a while.
-MAX_RUN_SECONDS = 90
+# Until the sprite has turned back at an edge at least once and left where it started. A run may
+# draw velocities too slow for that within TRAVEL_SECONDS (one in some 160), three runs in a row
+# in some 2e-7.
+BOUNCE_ATTEMPTS = 3
 
 
 class SaverBounceChecks:
@@ -21,6 +24,7 @@ class SaverBounceChecks:
 
     SCREEN = (1920, 1080)
 
+    @rerun_on_slow_draw(BOUNCE_ATTEMPTS)
     def test_a_long_run_keeps_the_whole_sprite_on_the_screen(self):
         program = self.start_saver({"Speed": str(SPEED)})
         window = self.wait_for_saver(program)
@@ -44,9 +48,9 @@ class SaverBounceChecks:
             left_start = left_start or sprite.x > start_area_x or sprite.y > start_area_y
             if elapsed >= MIN_RUN_SECONDS and any(found.values()) and left_start:
                 break
-            self.assertLess(elapsed, MAX_RUN_SECONDS,
-                            f"the sprite never turned back or never left the corner it started "
-                            f"in: {self.summary(samples, found)}")
+            if elapsed >= TRAVEL_SECONDS:
+                raise SlowDraw(f"in {TRAVEL_SECONDS} s the sprite never turned back or never "
+                               f"left the corner it started in: {self.summary(samples, found)}")
         self.assert_still_saving(program, window)
         print(f"\n{self.summary(samples, found)}")
 

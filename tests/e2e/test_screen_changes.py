@@ -9,6 +9,7 @@ import randr
 import xwindows
 from saver import SaverTest
 from spritefinder import SpriteError
+from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
 from xharness import WINDOW_SECONDS, wait_until
 
 LARGE = (1280, 1024)  # the server's own size, the most RandR can give it
@@ -16,9 +17,12 @@ SMALL = (800, 600)
 SMALLER = (640, 480)
 FAST = {"Speed": "50"}
 RESIZE_SECONDS = 5
-# At speed 50 the sprite crosses a 1280 px screen in a few seconds; a loaded machine, and the
-# random velocities, may take longer.
-REACH_SECONDS = 60
+# Left outside a screen that shrank, the sprite heads back at the fastest velocity, whatever it
+# drew: back within a few dozen ticks.
+BACK_SECONDS = 60
+# Once beyond the smaller screen, one run in a few hundred drew too slow velocities within
+# TRAVEL_SECONDS, and three runs in a row in some 1e-8.
+GROW_ATTEMPTS = 3
 SAMPLE_SECONDS = 0.1
 
 
@@ -48,6 +52,7 @@ class ScreenChanges(SaverTest):
             self.save_screenshot("screen-change", shot)
             raise
 
+    @rerun_on_slow_draw(GROW_ATTEMPTS)
     def test_the_saver_follows_the_screen_as_it_grows_and_shrinks(self):
         randr.set_size(self.x, *SMALL)
         program = self.start_saver(FAST)
@@ -66,12 +71,12 @@ class ScreenChanges(SaverTest):
             time.sleep(SAMPLE_SECONDS)
             return sprite and (sprite.x > small_limits[0] or sprite.y > small_limits[1])
 
-        wait_until(beyond_the_small_screen, REACH_SECONDS,
-                   "the sprite to go beyond where the smaller screen ended")
+        wait_for_travel(beyond_the_small_screen, TRAVEL_SECONDS,
+                        "the sprite to go beyond where the smaller screen ended")
 
         randr.set_size(self.x, *SMALLER)
         self.wait_for_cover(window, SMALLER)
-        wait_until(lambda: self.whole_sprite_in(SMALLER), REACH_SECONDS,
+        wait_until(lambda: self.whole_sprite_in(SMALLER), BACK_SECONDS,
                    "the whole sprite back on the smaller screen")
         for _ in range(3):
             self.assertIsNotNone(self.whole_sprite_in(SMALLER), "the sprite left the screen")

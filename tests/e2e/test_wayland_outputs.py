@@ -6,6 +6,7 @@ import time
 import unittest
 
 from spritefinder import SpriteError
+from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
 from wayland import WaylandTest, shows_desktop
 from waylandsession import read_ppm
 from xharness import WINDOW_SECONDS, wait_until
@@ -13,13 +14,11 @@ from xharness import WINDOW_SECONDS, wait_until
 FAST = {"Speed": "50"}
 SAMPLES = 5
 SAMPLE_SECONDS = 0.2
-# At speed 50 the box crosses the outputs in a few seconds, but a velocity stays until the box
-# meets an edge, and one of a pixel a tick takes minutes; this leaves room for most of that.
-TRAVEL_SECONDS = 150
 
 
 class WaylandOutputChanges(WaylandTest):
 
+    @rerun_on_slow_draw()
     def test_follows_an_output_added_while_it_runs(self):
         program = self.start_saver(FAST)
         self.wait_for_sprite()
@@ -32,8 +31,8 @@ class WaylandOutputChanges(WaylandTest):
         # Black at once on the new output too, and the box goes there.
         wait_until(lambda: not shows_desktop(self.screenshot()), WINDOW_SECONDS,
                    "the new output to be covered")
-        wait_until(lambda: (lambda s: s and s.x + s.width > x)(self.sighting()),
-                   TRAVEL_SECONDS, "the box to reach the new output")
+        wait_for_travel(lambda: (lambda s: s and s.x + s.width > x)(self.sighting()),
+                        TRAVEL_SECONDS, "the box to reach the new output")
         for _ in range(SAMPLES):
             self.assertIsNotNone(self.sighting(), "the box left the outputs")
             time.sleep(SAMPLE_SECONDS)

@@ -2,20 +2,18 @@
 above the panels and above a window that opens later, no pointer at any time; the box moves
 over both outputs and shows whole across the seam."""
 
-import time
 import unittest
 
 import xwindows
 from program import UserHome
+from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
 from wayland import WaylandTest, settle, shows_desktop
 from xharness import WINDOW_SECONDS, wait_until
 
 FAST = {"Speed": "50"}
 SAMPLES = 5
 SAMPLE_SECONDS = 0.2
-# At speed 50 the box crosses the outputs in a few seconds, but a velocity stays until the box
-# meets an edge, and one of a pixel a tick takes minutes; this leaves room for most of that.
-TRAVEL_SECONDS = 150
+PLACES = {"first", "second", "across"}
 
 
 class WaylandScreen(WaylandTest):
@@ -63,13 +61,14 @@ class WaylandScreen(WaylandTest):
         self.assert_ends(program)
         self.assertTrue(dialog.running(), dialog.describe())
 
+    @rerun_on_slow_draw()
     def test_the_box_moves_over_both_outputs_and_is_whole_across_the_seam(self):
         seam = self.session.outputs()["X11-2"][0]
         program = self.start_saver(FAST)
         self.wait_for_sprite()
         seen = set()
-        deadline = time.monotonic() + TRAVEL_SECONDS
-        while seen != {"first", "second", "across"}:
+
+        def seen_everywhere():
             sprite = self.sighting()
             self.assertIsNotNone(sprite, "the box vanished")
             if sprite.x + sprite.width <= seam:
@@ -78,9 +77,11 @@ class WaylandScreen(WaylandTest):
                 seen.add("second")
             else:
                 seen.add("across")
-            self.assertLess(time.monotonic(), deadline,
-                            f"in {TRAVEL_SECONDS} s the box was seen only {sorted(seen)}")
-            time.sleep(SAMPLE_SECONDS)
+            return seen == PLACES
+
+        wait_for_travel(seen_everywhere, TRAVEL_SECONDS,
+                        lambda: f"the box on both outputs and across (seen only {sorted(seen)})",
+                        poll=SAMPLE_SECONDS)
         self.assert_still_saving(program)
 
 

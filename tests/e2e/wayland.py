@@ -36,18 +36,28 @@ class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
         cls.config = Config()
         cls.pictures = Pictures(cls.config.assets)
         cls.finder = cls.pictures.sprite_finder()
+        cls.start_session()
+
+    @classmethod
+    def start_session(cls):
         log_dir = os.path.join(cls.config.artifacts, cls.__name__)
         os.makedirs(log_dir, exist_ok=True)
         cls.session = WaylandSession(log_dir)
         cls.addClassCleanup(cls.session.close)
         cls.session.start()
         cls.x = cls.session.x
+        cls.first_outputs = cls.session.outputs()
         cls.executable = cls.session.copy_in(cls.config.executable)
         sound = cls.config.sound_beside_executable
         if os.path.exists(sound):
             cls.session.copy_in(sound)
 
     def setUp(self):
+        # sway here cannot take an added output away again: a test that changed the outputs
+        # (another run of it too) gets a session of its own.
+        if self.session.outputs() != self.first_outputs:
+            self.session.close()
+            self.start_session()
         self.home = UserHome(parent=self.session.root)
         self.addCleanup(self.home.cleanup)
         self.session.give(self.home.path)

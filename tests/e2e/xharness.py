@@ -103,15 +103,17 @@ def settings_text(**values):
     return "\n".join(lines) + "\n"
 
 
-def wait_until(predicate, timeout, what, poll=POLL_SECONDS):
-    """The first true value of predicate(); AssertionError naming `what` after `timeout` s."""
+def wait_until(predicate, timeout, what, poll=POLL_SECONDS, error=AssertionError):
+    """The first true value of predicate(); `error` naming `what` after `timeout` s. `what` may
+    be a function, asked for the text when the time is up (to tell what was seen by then)."""
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+            raise error(f"timed out after {timeout} s waiting for "
+                        f"{what() if callable(what) else what}")
         time.sleep(poll)
 
 
