@@ -1,13 +1,15 @@
-"""What each mode starts. A saver drawing on X starts no more than it needs: not Qt's X platform
-(with its event thread and input methods), no fonts, no session bus, no sound library until a
-cue plays. The dialog, which shows all of these, has them once it is open."""
+"""What each mode starts. A saver drawing on X or in a Wayland session starts no more than it
+needs: not Qt's platform for that display system (with its event thread and input methods), no
+fonts, no session bus, no sound library until a cue plays. The dialog, which shows all of
+these, has them once it is open."""
 
 import os
 import time
 import unittest
 
 import audio
-from xharness import E2ETest, settings_text
+from wayland import WaylandTest, shows_desktop
+from xharness import WINDOW_SECONDS, E2ETest, settings_text, wait_until
 
 # A few ticks after the window is there: anything started lazily at start-up has been started.
 SETTLE_SECONDS = 1.0
@@ -17,6 +19,7 @@ CUE_AMPLITUDE = 0.5
 
 SOUND_LIBRARY = "/libSDL2-2.0.so"
 QT_X_PLATFORM = "/platforms/libqxcb.so"
+QT_WAYLAND_PLATFORM = "/platforms/libqwayland"
 INPUT_METHODS = "/platforminputcontexts/"
 IMAGE_FORMATS = "/imageformats/"
 FONT_FILES = "/fonts/"  # the font files themselves, and fontconfig's caches of them
@@ -58,10 +61,12 @@ def children_of(pid):
     return found
 
 
-class StartWork(E2ETest):
+class Mapped:
     def loaded(self, program, fragment):
         return [path for path in mapped_files(program.pid) if fragment in path]
 
+
+class StartWork(Mapped, E2ETest):
     def test_a_saver_without_cues_starts_no_window_system_fonts_bus_or_sound(self):
         self.home.write_settings(settings_text())
         program = self.start("/s")
@@ -94,6 +99,28 @@ class StartWork(E2ETest):
         self.assertNotEqual(self.loaded(program, FONT_FILES), [], "the dialog's text has a font")
         self.assertIn(X_EVENT_THREAD, thread_names(program.pid))
         self.assertEqual(self.loaded(program, SOUND_LIBRARY), [], "nothing has been played")
+
+
+class StartWorkOnWayland(Mapped, WaylandTest):
+    def test_a_saver_without_cues_starts_no_window_system_fonts_or_sound(self):
+        program = self.start_saver()
+        wait_until(lambda: not shows_desktop(self.screenshot()), WINDOW_SECONDS,
+                   "every output covered")
+        time.sleep(SETTLE_SECONDS)
+        for fragment in (SOUND_LIBRARY, QT_WAYLAND_PLATFORM, QT_X_PLATFORM, INPUT_METHODS,
+                         IMAGE_FORMATS, FONT_FILES):
+            with self.subTest(fragment):
+                self.assertEqual(self.loaded(program, fragment), [])
+        self.assertNotIn(BUS_THREAD, thread_names(program.pid))
+        self.assertTrue(program.running(), program.describe())
+
+    def test_the_dialog_has_its_window_system_and_fonts(self):
+        program = self.start("/c")
+        wait_until(lambda: any(v["pid"] == program.pid for v in self.session.views()),
+                   WINDOW_SECONDS, "the dialog's window")
+        time.sleep(SETTLE_SECONDS)
+        self.assertNotEqual(self.loaded(program, QT_WAYLAND_PLATFORM), [])
+        self.assertNotEqual(self.loaded(program, FONT_FILES), [], "the dialog's text has a font")
 
 
 if __name__ == "__main__":
