@@ -1,9 +1,10 @@
 """The saver against the least work a saver can do: `vantusav /s` and the reference saver
 (bench/ReferenceSaver.cpp) drifting at the same time, each on an Xvfb of its own, in several
-rounds, for each screen size. Prints the figures and their ratios as Markdown.
+rounds, for each screen size; then the saver in a Wayland session (sway, two outputs) beside the
+reference on X in the same rounds. Prints the figures and their ratios as Markdown.
 
 Usage: side_by_side.py VANTUSAV REFERENCE_SAVER [--rounds N] [--drift-seconds S]
-                       [--warmup-seconds S] [--screens WxH,...] [--out FILE]
+                       [--warmup-seconds S] [--screens WxH,...] [--no-wayland] [--out FILE]
 """
 
 import argparse
@@ -20,8 +21,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import procstat  # noqa: E402
 import report  # noqa: E402
-from program import UserHome  # noqa: E402
+from program import Program, UserHome  # noqa: E402
 from saver_runs import ProgramError, SaverRun  # noqa: E402
+from wayland_runs import OUTPUTS_LABEL, covered  # noqa: E402
+from waylandsession import WaylandSession  # noqa: E402
+from xharness import settings_text  # noqa: E402
 from xprobe import XProbe  # noqa: E402
 from xserver import XServer  # noqa: E402
 
@@ -75,6 +79,18 @@ def cpu_seconds(pids):
     return [procstat.run_seconds(pid) for pid in pids]
 
 
+def program_figures(pid, own, server, start):
+    """One program's figures: CPU in % of one core, the start in seconds, memory now."""
+    return {
+        "cpu": own,
+        "server": server,
+        "both": own + server,
+        "start": start * MS,
+        "private": procstat.private_dirty_kib(pid) / KIB_PER_MIB,
+        "peak": procstat.memory_kib(pid, "VmHWM") / KIB_PER_MIB,
+    }
+
+
 def one_round(entries, warmup, drift):
     """entries: (name, server, probe, executable), in the order they start. Figures by name."""
     with contextlib.ExitStack() as stack:
@@ -93,29 +109,25 @@ def one_round(entries, warmup, drift):
                 raise ProgramError(f"{name} ended while drifting: {run.program.describe()}")
             own, server = (100 * (after - b) / wall
                            for after, b in zip(cpu_seconds(pids[name]), before[name]))
-            figures[name] = {
-                "cpu": own,
-                "server": server,
-                "both": own + server,
-                "start": starts[name] * MS,
-                "private": procstat.private_dirty_kib(run.pid) / KIB_PER_MIB,
-                "peak": procstat.memory_kib(run.pid, "VmHWM") / KIB_PER_MIB,
-            }
+            figures[name] = program_figures(run.pid, own, server, starts[name])
         return figures
+
+
+def started_server(stack, x):
+    """Starts `x` (closed with `stack`) and paints its desktop grey; its probe."""
+    os.makedirs(x.log_dir)
+    x.start()
+    stack.callback(x.close)
+    probe = XProbe(x.display)
+    stack.callback(probe.close)
+    probe.paint_root(DESKTOP_GREY)
+    return probe
 
 
 def measure_screen(size, saver, reference, rounds, warmup, drift, log_dir):
     servers = [XServer(*size, os.path.join(log_dir, name)) for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
-        probes = []
-        for x in servers:
-            os.makedirs(x.log_dir)
-            x.start()
-            stack.callback(x.close)
-            probe = XProbe(x.display)
-            stack.callback(probe.close)
-            probe.paint_root(DESKTOP_GREY)
-            probes.append(probe)
+        probes = [started_server(stack, x) for x in servers]
         results = []
         for r in range(rounds):
             progress(f"  {size[0]}x{size[1]}, round {r + 1}/{rounds}")
@@ -127,6 +139,108 @@ def measure_screen(size, saver, reference, rounds, warmup, drift, log_dir):
                 entries.reverse()
             results.append(one_round(entries, warmup, drift))
         return results
+
+
+# ---- The Wayland session
+
+WAYLAND_START_SECONDS = 15
+WAYLAND_TITLE = f"Wayland session: sway, two outputs ({OUTPUTS_LABEL})"
+WAYLAND_ROWS = [
+    ("cpu", "Own CPU, % of one core", "%"),
+    ("server", "Display server's CPU (sway; the reference's Xvfb), % of one core", "%"),
+    ("nested", "The X server sway draws into (only in this test session), % of one core", "%"),
+    ("both", "Own and display server's CPU together", "%"),
+    ("start", "Exec → every output covered (sway: as grim sees it), ms", "ms"),
+    ("private", "Private memory (Private_Dirty), MiB", "MiB"),
+    ("peak", "Peak resident memory (VmHWM), MiB", "MiB"),
+]
+
+
+@contextlib.contextmanager
+def started_in_session(session, copy):
+    """`copy /s` in the Wayland session, with its spawn-to-covered time and the mean time one
+    look at the outputs took; stopped on leaving."""
+    home = UserHome(parent=session.root)
+    program = None
+    try:
+        home.write_settings(settings_text(Speed=50))
+        session.give(home.path)
+        env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
+               "XDG_RUNTIME_DIR": session.runtime}
+        begun = time.perf_counter()
+        program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
+        looks = 0
+        while not covered(session):
+            looks += 1
+            if not program.running() or time.perf_counter() - begun > WAYLAND_START_SECONDS:
+                raise ProgramError(f"the saver did not cover the outputs: {program.describe()}")
+        elapsed = time.perf_counter() - begun
+        yield program, elapsed, elapsed / (looks + 1)
+    finally:
+        if program is not None:
+            program.stop()
+        home.cleanup()
+
+
+def wayland_round(session, copy, x, probe, reference, warmup, drift):
+    with contextlib.ExitStack() as stack:
+        saver, saver_start, look = stack.enter_context(started_in_session(session, copy))
+        ref, ref_start = stack.enter_context(started(x, probe, reference))
+        time.sleep(warmup)
+        pids = {"saver": (saver.pid, session.compositor_pid(), session.x_server_pid()),
+                "reference": (ref.pid, x._server.pid)}
+        before = {name: cpu_seconds(p) for name, p in pids.items()}
+        wall0 = time.perf_counter()
+        time.sleep(drift)
+        wall = time.perf_counter() - wall0
+        after = {name: cpu_seconds(p) for name, p in pids.items()}
+        if not saver.running() or not ref.program.running():
+            raise ProgramError("a program ended while drifting")
+        percent = {name: [100 * (a - b) / wall for a, b in zip(after[name], before[name])]
+                   for name in pids}
+        figures = {}
+        for name, pid, start in (("saver", saver.pid, saver_start),
+                                 ("reference", ref.pid, ref_start)):
+            figures[name] = program_figures(pid, percent[name][0], percent[name][1], start)
+            figures[name]["nested"] = percent[name][2] if name == "saver" else None
+        figures["look"] = look * MS
+        return figures
+
+
+def measure_wayland(saver, reference, rounds, warmup, drift, log_dir):
+    session = WaylandSession(os.path.join(log_dir, "sway"))
+    x = XServer(*parse_screens(DEFAULT_SCREENS)[0], os.path.join(log_dir, "x"))
+    with contextlib.ExitStack() as stack:
+        os.makedirs(session.log_dir)
+        session.start()
+        stack.callback(session.close)
+        probe = started_server(stack, x)
+        copy = session.copy_in(saver)
+        results = []
+        for r in range(rounds):
+            progress(f"  Wayland session, round {r + 1}/{rounds}")
+            results.append(wayland_round(session, copy, x, probe, reference, warmup, drift))
+        return results
+
+
+def wayland_table(results):
+    lines = ["| Measure (median, min–max) | `vantusav /s` in sway | reference on X at the same "
+             "time | ratio |", "|---|---|---|---|"]
+    for key, label, unit in WAYLAND_ROWS:
+        saver = [r["saver"][key] for r in results]
+        reference = [r["reference"][key] for r in results]
+        digits = digits_for(unit)
+        if reference[0] is None:
+            lines.append(f"| {label} | {spread(saver, digits)} | | |")
+            continue
+        ratios = [s / f for s, f in zip(saver, reference) if f > 0]
+        lines.append(f"| {label} | {spread(saver, digits)} | {spread(reference, digits)} | "
+                     f"{spread(ratios, 2) if ratios else 'n/a'} |")
+    look = statistics.median(r["look"] for r in results)
+    lines += ["", f"The outputs are looked at with grim, {look:.0f} ms a look (median): the "
+              "start-up figure in the session is that coarse. No targets: the figures stand "
+              "beside those on X."]
+    return lines
 
 
 def spread(values, digits):
@@ -164,7 +278,7 @@ def screen_table(results):
     return lines
 
 
-def markdown(machine, saver, reference, rounds, warmup, drift, measured):
+def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland):
     load = ", ".join(f"{v:.2f}" for v in os.getloadavg())
     lines = [TITLE, ""] + machine
     lines += [
@@ -180,6 +294,9 @@ def markdown(machine, saver, reference, rounds, warmup, drift, measured):
     for size, results in measured.items():
         lines += ["", f"## {size}", ""]
         lines += screen_table(results)
+    if wayland:
+        lines += ["", f"## {WAYLAND_TITLE}", ""]
+        lines += wayland_table(wayland)
     lines += ["", "How each figure is taken: bench/README.md.", ""]
     return "\n".join(lines)
 
@@ -200,6 +317,8 @@ def main():
     parser.add_argument("--drift-seconds", type=float, default=DEFAULT_DRIFT_SECONDS)
     parser.add_argument("--warmup-seconds", type=float, default=DEFAULT_WARMUP_SECONDS)
     parser.add_argument("--screens", default=DEFAULT_SCREENS)
+    parser.add_argument("--no-wayland", action="store_true",
+                        help="leave out the Wayland session (sway, grim)")
     parser.add_argument("--out", default=os.path.join(HERE, "results.md"),
                         help="the file whose section this report replaces ('' for none)")
     args = parser.parse_args()
@@ -216,9 +335,14 @@ def main():
             progress(f"{name}:")
             measured[name] = measure_screen(size, *programs, args.rounds, args.warmup_seconds,
                                             args.drift_seconds, os.path.join(logs, name))
+        wayland = None
+        if not args.no_wayland:
+            progress("Wayland session:")
+            wayland = measure_wayland(*programs, args.rounds, args.warmup_seconds,
+                                      args.drift_seconds, os.path.join(logs, "wayland"))
 
     text = markdown(machine, args.saver, args.reference, args.rounds, args.warmup_seconds,
-                    args.drift_seconds, measured)
+                    args.drift_seconds, measured, wayland)
     print(text)
     if args.out:
         report.write_section(args.out, text)

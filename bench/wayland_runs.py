@@ -21,7 +21,7 @@ class WaylandBenchError(RuntimeError):
     pass
 
 
-def _covered(session):
+def covered(session):
     """True once no pixel of the desktop shows on any output (the saver covers them all)."""
     shot = session.screenshot()
     desktop = bytes(DESKTOP_RGB)
@@ -50,7 +50,7 @@ def measure_wayland_drift(executable, seconds, log_dir):
             program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
             try:
                 deadline = time.monotonic() + START_SECONDS
-                while not _covered(session):
+                while not covered(session):
                     if not program.running() or time.monotonic() > deadline:
                         raise WaylandBenchError(f"the saver did not cover the outputs: "
                                                 f"{program.describe()}")

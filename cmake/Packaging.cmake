@@ -83,10 +83,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries linked decide most dependencies (libwayland-client and libxkbcommon for the
-# saver on Wayland among them); Qt loads its X and Wayland platform plugins at run time, which no
-# linked library shows, so those are named here.
+# saver on Wayland among them); Qt loads its X and Wayland platform plugins at run time, and the
+# program loads SDL's library when it first plays a sound, which no linked library shows, so
+# those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libsdl2-2.0-0 (>= ${SDL2_VERSION})")
 # The dialog's font is matched best by Liberation Sans; any sans-serif font serves.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock | swayidle")

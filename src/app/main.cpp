@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     if (!instance.Failure().empty())
         std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
 
-    if (SaverReachesFullScreen())
+    if (SaverReachesFullScreen() && !UseOwnWaylandConnectionForSaver())
         UseOwnX11ConnectionForSaver();
     RunApplication(argc, argv);
 

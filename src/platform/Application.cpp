@@ -22,7 +22,7 @@ void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
         return;
     }
     if (QtShowsNoWindows()) {
-        // A saver drawing on X by itself: no box could be seen, and none could be answered.
+        // A saver drawing by itself: no box could be seen, and none could be answered.
         std::fprintf(stderr, "%s: %s\n", Title.toLocal8Bit().constData(),
                      text.toLocal8Bit().constData());
         return;

@@ -15,6 +15,7 @@
 namespace {
 
 bool waylandSession = false;
+bool programChoseQtPlatform = false;
 std::string xDisplayForQt;
 wl_display* waylandConnection = nullptr;
 
@@ -83,7 +84,8 @@ bool ChooseDisplaySession(int argc, char** argv) {
         wl_display_disconnect(waylandConnection); // Qt's own choice, the saver does not need it
         waylandConnection = nullptr;
     }
-    if (!choice.qtPlatform.empty())
+    programChoseQtPlatform = !choice.qtPlatform.empty();
+    if (programChoseQtPlatform)
         setenv("QT_QPA_PLATFORM", choice.qtPlatform.c_str(), 1);
     if (!waylandSession && !choice.qtPlatform.empty())
         xDisplayForQt = environment.display;
@@ -96,6 +98,14 @@ bool WaylandSession() {
 
 const std::string& XDisplayForQt() {
     return xDisplayForQt;
+}
+
+wl_display* HeldWaylandConnection() {
+    return waylandConnection;
+}
+
+bool ProgramChoseQtPlatform() {
+    return programChoseQtPlatform;
 }
 
 wl_display* TakeWaylandConnection() {

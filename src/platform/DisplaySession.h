@@ -18,3 +18,8 @@ const std::string& XDisplayForQt();
 
 // The connection that found the compositor, handed over once (null after that, or without one).
 wl_display* TakeWaylandConnection();
+// That connection, still held; null once handed over, or without one.
+wl_display* HeldWaylandConnection();
+
+// True when the program chose Qt's platform itself (the user named none).
+bool ProgramChoseQtPlatform();

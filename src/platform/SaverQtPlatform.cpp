@@ -1,6 +1,7 @@
 #include "SaverQtPlatform.h"
 
 #include "DisplaySession.h"
+#include "WaylandSaverSurface.h"
 #include "X11Connection.h"
 #include "X11SaverWindow.h"
 
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr char kQtWithoutWindows[] = "minimal";
+
+bool ownWaylandConnection = false;
 
 } // namespace
 
@@ -24,6 +27,15 @@ bool UseOwnX11ConnectionForSaver() {
     return true;
 }
 
+bool UseOwnWaylandConnectionForSaver() {
+    if (!WaylandSession() || !ProgramChoseQtPlatform() ||
+        !WaylandSaverSurface::CanCover(HeldWaylandConnection()))
+        return false; // Qt's Wayland platform then, for Qt's full-screen window
+    setenv("QT_QPA_PLATFORM", kQtWithoutWindows, 1);
+    ownWaylandConnection = true;
+    return true;
+}
+
 bool QtShowsNoWindows() {
-    return HasOwnX11Connection();
+    return HasOwnX11Connection() || ownWaylandConnection;
 }

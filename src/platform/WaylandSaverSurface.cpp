@@ -273,6 +273,33 @@ std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(const QString& 
     return surface;
 }
 
+bool WaylandSaverSurface::CanCover(wl_display* display) {
+    struct Offered {
+        bool compositor = false, subcompositor = false, shm = false, shell = false;
+        bool output = false;
+    } offered;
+    static const wl_registry_listener listener{
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            Offered& o = *static_cast<Offered*>(data);
+            o.compositor |= Is(interface, wl_compositor_interface);
+            o.subcompositor |= Is(interface, wl_subcompositor_interface);
+            o.shm |= Is(interface, wl_shm_interface);
+            o.shell |= Is(interface, zwlr_layer_shell_v1_interface) ||
+                       Is(interface, xdg_wm_base_interface);
+            o.output |= Is(interface, wl_output_interface);
+        },
+        [](void*, wl_registry*, uint32_t) {},
+    };
+    if (!display)
+        return false;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &offered);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    return answered && offered.compositor && offered.subcompositor && offered.shm &&
+           offered.shell && offered.output;
+}
+
 WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection,
                                          const QString& title, SaverPictures pictures,
                                          SaverSurfaceClient& client)

@@ -21,6 +21,7 @@
 
 struct wl_buffer;
 struct wl_compositor;
+struct wl_display;
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_registry;
@@ -42,6 +43,9 @@ public:
     // has no output.
     static std::unique_ptr<WaylandSaverSurface> Create(const QString& title, SaverPictures pictures,
                                                        SaverSurfaceClient& client);
+    // Whether the compositor on `display` offers what Create needs and has an output, asked
+    // before Qt starts; binds nothing.
+    static bool CanCover(wl_display* display);
     ~WaylandSaverSurface() override;
 
     void Show() override;
