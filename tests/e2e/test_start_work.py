@@ -39,26 +39,24 @@ def mapped_files(pid):
     return files
 
 
-def thread_names(pid):
-    names = []
+def each_thread(pid, name):
+    """The text of /proc/PID/task/*/`name`, for each thread still there."""
+    texts = []
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
-            with open(f"/proc/{pid}/task/{task}/comm") as f:
-                names.append(f.read().strip())
+            with open(f"/proc/{pid}/task/{task}/{name}") as f:
+                texts.append(f.read())
         except FileNotFoundError:
             pass  # a thread that ended in between
-    return names
+    return texts
+
+
+def thread_names(pid):
+    return [text.strip() for text in each_thread(pid, "comm")]
 
 
 def children_of(pid):
-    found = []
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/children") as f:
-                found += f.read().split()
-        except FileNotFoundError:
-            pass
-    return found
+    return [child for text in each_thread(pid, "children") for child in text.split()]
 
 
 class Mapped:
