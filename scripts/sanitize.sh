@@ -35,8 +35,11 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 export VANTUSAV_E2E_SANITIZED=1
 
 status=0
+junit=$build/sanitize-results.xml
+rm -f "$junit"
 # The package tests build and install the release package: nothing to sanitize there.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE packaging >>"$log" 2>&1 || status=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE packaging \
+    --output-junit "$junit" >>"$log" 2>&1 || status=1
 found=$(find "$reports" -type f | sort)
 if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     sed -n '/tests passed\|The following tests FAILED/,$p' "$log"
@@ -49,13 +52,10 @@ if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     status=1
 fi
 
-summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
-total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
-failed=$(echo "$summary" | sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/')
-skipped=$(grep -c -E '\(Skipped\)$' "$log" || true)
-if [ -z "$summary" ]; then
-    echo "sanitizers: no test ran (see $log)"
-    exit 1
+# Counted as the tests stage counts them; the failed tests' output is shown above already.
+if ! summary=$(python3 "$root/scripts/test-summary.py" "$junit" "$build/skipped.txt" sanitizers); then
+    summary="$summary (see $log)"
+    status=1
 fi
-echo "sanitizers: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+echo "${summary##*$'\n'}"
 exit "$status"

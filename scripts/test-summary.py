@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Sums up a ctest run from its JUnit file (ctest --output-junit).
 
-    test-summary.py JUNIT.xml NOTES
+    test-summary.py JUNIT.xml NOTES [STAGE]
 
 Prints the output of each failed test (its last lines), writes why each skipped test was skipped
 to NOTES (one line each; also end-to-end cases skipped inside a test that passed), and ends with
-one line: "tests: N passed, N failed, N skipped". Exit status 1 when the file cannot be read.
+one line: "STAGE: N passed, N failed, N skipped" (STAGE is "tests" unless given). Exit status 1
+when the file cannot be read or holds no test.
 """
 
 import re
@@ -33,11 +34,14 @@ def skip_reason(output):
     return lines[-1].strip() if lines else "no reason given"
 
 
-def main(junit, notes_path):
+def main(junit, notes_path, stage="tests"):
     try:
         cases = list(ET.parse(junit).getroot().iter("testcase"))
     except (OSError, ET.ParseError) as error:
-        print(f"tests: cannot read the results: {error}")
+        print(f"{stage}: cannot read the results: {error}")
+        return 1
+    if not cases:
+        print(f"{stage}: no test ran")
         return 1
     passed = failed = skipped = 0
     notes = []
@@ -59,11 +63,11 @@ def main(junit, notes_path):
                 notes.append(f"skipped inside {name}: {test}: {reason}")
     with open(notes_path, "w", encoding="utf-8") as notes_file:
         notes_file.writelines(line + "\n" for line in notes)
-    print(f"tests: {passed} passed, {failed} failed, {skipped} skipped")
+    print(f"{stage}: {passed} passed, {failed} failed, {skipped} skipped")
     return 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))
