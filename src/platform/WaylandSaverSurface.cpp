@@ -93,6 +93,12 @@ bool Is(const char* interface, const wl_interface& known) {
     return std::strcmp(interface, known.name) == 0;
 }
 
+// What the surface cannot do without: surfaces, subsurfaces for the sprite, shared memory for
+// their pixels, and a shell (either will do) to put a surface over an output.
+bool EnoughToCover(bool compositor, bool subcompositor, bool shm, bool layerShell, bool wmBase) {
+    return compositor && subcompositor && shm && (layerShell || wmBase);
+}
+
 // Destroys the object, when there is one, and forgets it.
 template <class T> void Drop(T*& object, void (*destroy)(T*)) {
     if (object)
@@ -282,8 +288,8 @@ std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(const QString& 
 
 bool WaylandSaverSurface::CanCover(wl_display* display) {
     struct Offered {
-        bool compositor = false, subcompositor = false, shm = false, shell = false;
-        bool output = false;
+        bool compositor = false, subcompositor = false, shm = false, layerShell = false,
+             wmBase = false, output = false;
     } offered;
     static const wl_registry_listener listener{
         [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
@@ -291,8 +297,8 @@ bool WaylandSaverSurface::CanCover(wl_display* display) {
             o.compositor |= Is(interface, wl_compositor_interface);
             o.subcompositor |= Is(interface, wl_subcompositor_interface);
             o.shm |= Is(interface, wl_shm_interface);
-            o.shell |= Is(interface, zwlr_layer_shell_v1_interface) ||
-                       Is(interface, xdg_wm_base_interface);
+            o.layerShell |= Is(interface, zwlr_layer_shell_v1_interface);
+            o.wmBase |= Is(interface, xdg_wm_base_interface);
             o.output |= Is(interface, wl_output_interface);
         },
         [](void*, wl_registry*, uint32_t) {},
@@ -303,8 +309,11 @@ bool WaylandSaverSurface::CanCover(wl_display* display) {
     wl_registry_add_listener(registry, &listener, &offered);
     const bool answered = wl_display_roundtrip(display) >= 0;
     wl_registry_destroy(registry);
-    return answered && offered.compositor && offered.subcompositor && offered.shm &&
-           offered.shell && offered.output;
+    // Whether an output reports a size only SetUp, binding it, can tell.
+    return answered &&
+           EnoughToCover(offered.compositor, offered.subcompositor, offered.shm, offered.layerShell,
+                         offered.wmBase) &&
+           offered.output;
 }
 
 WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection,
@@ -323,7 +332,7 @@ bool WaylandSaverSurface::SetUp() {
     wl_registry_add_listener(registry_, &WaylandListeners::registry, this);
     if (!connection_->Roundtrip())
         return false;
-    if (!compositor_ || !subcompositor_ || !shm_ || (!layerShell_ && !wmBase_))
+    if (!EnoughToCover(compositor_, subcompositor_, shm_, layerShell_, wmBase_))
         return false;
     for (const auto& output : outputs_)
         WatchOutput(*output); // those announced before the output manager
