@@ -27,8 +27,5 @@ void CloseOwnX11Connection();
 // Device pixels per logical pixel on the X server's screen, as Qt's X platform reckons them.
 qreal X11DevicePixelRatio();
 
-// Adds `mask` to the events this client hears from `window`.
-void AddEventMask(uint32_t window, uint32_t mask);
-
 // The window's size in device pixels; none when there is no such window.
 std::optional<QSize> WindowDeviceSize(uint32_t window);
