@@ -87,12 +87,3 @@ qreal X11DevicePixelRatio() {
     const qreal qt = qGuiApp->devicePixelRatio();
     return ownConnection ? qt * ScreenFactor(ownConnection) : qt;
 }
-
-std::optional<QSize> WindowDeviceSize(uint32_t window) {
-    xcb_connection_t* c = X11Connection();
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &free);
-    if (!geometry)
-        return std::nullopt;
-    return QSize(geometry->width, geometry->height);
-}
