@@ -21,11 +21,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import procstat  # noqa: E402
 import report  # noqa: E402
-from program import Program, UserHome  # noqa: E402
+from program import UserHome  # noqa: E402
 from saver_runs import ProgramError, SaverRun  # noqa: E402
-from wayland_runs import OUTPUTS_LABEL, covered  # noqa: E402
+from wayland_runs import OUTPUTS_LABEL, started_in_session  # noqa: E402
 from waylandsession import WaylandSession  # noqa: E402
-from xharness import settings_text  # noqa: E402
 from xprobe import XProbe  # noqa: E402
 from xserver import XServer  # noqa: E402
 
@@ -143,7 +142,6 @@ def measure_screen(size, saver, reference, rounds, warmup, drift, log_dir):
 
 # ---- The Wayland session
 
-WAYLAND_START_SECONDS = 15
 WAYLAND_TITLE = f"Wayland session: sway, two outputs ({OUTPUTS_LABEL})"
 WAYLAND_ROWS = [
     ("cpu", "Own CPU, % of one core", "%"),
@@ -154,32 +152,6 @@ WAYLAND_ROWS = [
     ("private", "Private memory (Private_Dirty), MiB", "MiB"),
     ("peak", "Peak resident memory (VmHWM), MiB", "MiB"),
 ]
-
-
-@contextlib.contextmanager
-def started_in_session(session, copy):
-    """`copy /s` in the Wayland session, with its spawn-to-covered time and the mean time one
-    look at the outputs took; stopped on leaving."""
-    home = UserHome(parent=session.root)
-    program = None
-    try:
-        home.write_settings(settings_text(Speed=50))
-        session.give(home.path)
-        env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
-               "XDG_RUNTIME_DIR": session.runtime}
-        begun = time.perf_counter()
-        program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
-        looks = 0
-        while not covered(session):
-            looks += 1
-            if not program.running() or time.perf_counter() - begun > WAYLAND_START_SECONDS:
-                raise ProgramError(f"the saver did not cover the outputs: {program.describe()}")
-        elapsed = time.perf_counter() - begun
-        yield program, elapsed, elapsed / (looks + 1)
-    finally:
-        if program is not None:
-            program.stop()
-        home.cleanup()
 
 
 def wayland_round(session, copy, x, probe, reference, warmup, drift):

@@ -3,22 +3,18 @@ Xvfb, two outputs side by side (1024x768 and 640x768), the program started in th
 its user would. Half a minute of drifting with the saver's CPU and memory, the compositor's CPU,
 and that of the X server sway draws into."""
 
+import contextlib
 import time
 
 import procstat
 from program import Program, UserHome
+from saver_runs import SPEED, ProgramError
 from waylandsession import DESKTOP_RGB, OUTPUTS, WaylandSession
 from xharness import settings_text
 
-SPEED = 50
 START_SECONDS = 15
-POLL_SECONDS = 0.05
 CPU_SETTLE_SECONDS = 2.0
 OUTPUTS_LABEL = " + ".join(f"{w}x{h}" for _name, w, h, _x in OUTPUTS)
-
-
-class WaylandBenchError(RuntimeError):
-    pass
 
 
 def covered(session):
@@ -34,33 +30,41 @@ def _percent(seconds, wall):
     return 100 * seconds / wall
 
 
+@contextlib.contextmanager
+def started_in_session(session, copy):
+    """`copy /s` in the Wayland session, with its spawn-to-covered time and the mean time one
+    look at the outputs took; stopped on leaving."""
+    home = UserHome(parent=session.root)
+    program = None
+    try:
+        home.write_settings(settings_text(Speed=SPEED))
+        session.give(home.path)
+        env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
+               "XDG_RUNTIME_DIR": session.runtime}
+        begun = time.perf_counter()
+        program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
+        looks = 0
+        while not covered(session):
+            looks += 1
+            if not program.running() or time.perf_counter() - begun > START_SECONDS:
+                raise ProgramError(f"the saver did not cover the outputs: {program.describe()}")
+        elapsed = time.perf_counter() - begun
+        yield program, elapsed, elapsed / (looks + 1)
+    finally:
+        if program is not None:
+            program.stop()
+        home.cleanup()
+
+
 def measure_wayland_drift(executable, seconds, log_dir):
     """The drifting figures in the keys SaverRun.measure_drift uses; "server_percent" is the
     compositor's, "nested_x_percent" the X server's under it."""
     session = WaylandSession(log_dir)
     session.start()
     try:
-        copy = session.copy_in(executable)
-        home = UserHome(parent=session.root)
-        try:
-            home.write_settings(settings_text(Speed=SPEED))
-            session.give(home.path)
-            env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
-                   "XDG_RUNTIME_DIR": session.runtime}
-            program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
-            try:
-                deadline = time.monotonic() + START_SECONDS
-                while not covered(session):
-                    if not program.running() or time.monotonic() > deadline:
-                        raise WaylandBenchError(f"the saver did not cover the outputs: "
-                                                f"{program.describe()}")
-                    time.sleep(POLL_SECONDS)
-                return _drift(program.pid, session.compositor_pid(), session.x_server_pid(),
-                              seconds, program)
-            finally:
-                program.stop()
-        finally:
-            home.cleanup()
+        with started_in_session(session, session.copy_in(executable)) as (program, _, _):
+            return _drift(program.pid, session.compositor_pid(), session.x_server_pid(),
+                          seconds, program)
     finally:
         session.close()
 
@@ -83,5 +87,5 @@ def _drift(pid, compositor, x_server, seconds, program):
         "threads": procstat.thread_count(pid),
     }
     if not program.running():
-        raise WaylandBenchError(f"the saver ended while drifting: {program.describe()}")
+        raise ProgramError(f"the saver ended while drifting: {program.describe()}")
     return figures

@@ -1,6 +1,7 @@
 """The rest of a Wayland session: the settings dialog opens and saves there as under X; the
-README's swayidle line starts the saver after idle time; and a compositor that goes away while
-the saver runs ends the program instead of leaving it hanging."""
+README's swayidle line starts the saver after idle time; a second start while the saver runs
+ends at once; the end cue plays whole once the saver has gone; and a compositor that goes away
+while the saver runs ends the program instead of leaving it hanging."""
 
 import os
 import re
@@ -9,11 +10,12 @@ import subprocess
 import time
 import unittest
 
+import audio
 import xwindows
 from inifile import section_values
 from wayland import WaylandTest, shows_desktop
-from xharness import (BUTTON_CLOSE, DEFAULT_SETTINGS, DIALOG_CLIENT_SIZE, LOGO_POSITION,
-                      SETTINGS_SECTION, WINDOW_SECONDS, wait_until)
+from xharness import (BUTTON_CLOSE, DEFAULT_SETTINGS, DIALOG_CLIENT_SIZE, EXIT_SECONDS,
+                      LOGO_POSITION, SETTINGS_SECTION, WINDOW_SECONDS, wait_until)
 
 README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
 # The command as the README gives it, up to its "&" (a comment may follow).
@@ -22,6 +24,12 @@ IDLE_TIMEOUT = 2  # seconds: the README's line with a timeout a test can wait fo
 IDLE_START_SECONDS = 15
 SAVE_SECONDS = 15
 GONE_SECONDS = 10
+SECOND_START_SECONDS = 10
+CUE_HZ = 440
+CUE_AMPLITUDE = 0.5
+START_TONE_SECONDS = 0.3
+# Long enough that the saver is seen gone while its end cue still plays.
+END_TONE_SECONDS = 3.0
 
 
 class WaylandDialog(WaylandTest):
@@ -88,6 +96,37 @@ class WaylandIdleStart(WaylandTest):
         except ProcessLookupError:
             pass
         process.wait()
+
+
+class WaylandSaverRun(WaylandTest):
+    def tone(self, name, seconds):
+        path = self.home.file(name)
+        audio.write_tone(path, seconds, CUE_HZ, CUE_AMPLITUDE)
+        return path
+
+    def test_a_second_start_while_the_saver_runs_ends_at_once_without_its_start_cue(self):
+        tone = self.tone("start.wav", START_TONE_SECONDS)
+        first = self.start_saver({"Start_Sound": "yes", "Start_Sound_File": tone})
+        self.wait_for_sprite()
+        capture = self.home.file("second.raw")
+        second = self.start("/s", audio_file=capture)
+        self.assert_exits(second, 0, timeout=SECOND_START_SECONDS)
+        self.assertFalse(os.path.exists(capture), "the second start opened the sound device")
+        self.assertNotIn(second.pid, [v["pid"] for v in self.session.views()])
+        self.assert_still_saving(first)
+
+    def test_the_end_cue_plays_whole_after_the_saver_has_gone(self):
+        tone = self.tone("end.wav", END_TONE_SECONDS)
+        capture = self.home.file("end.raw")
+        program = self.start_saver({"End_Sound": "yes", "End_Sound_File": tone},
+                                   audio_file=capture)
+        self.wait_for_sprite()
+        xwindows.keys(self.x, "a")
+        wait_until(lambda: shows_desktop(self.screenshot()), GONE_SECONDS,
+                   "the desktop to show again")
+        self.assertTrue(program.running(), "the saver went only as the program ended")
+        self.assert_exits(program, 0, timeout=END_TONE_SECONDS + EXIT_SECONDS)
+        self.assert_heard(capture, tone)
 
 
 class WaylandCompositorGone(WaylandTest):

@@ -76,17 +76,18 @@ class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
         env.update(extra or {})
         return env
 
-    def start(self, *args, env=None, home=None):
+    def start(self, *args, env=None, home=None, audio_file=None):
+        """`audio_file` (in the home) gets what the program plays, through SDL's disk driver."""
         home = home or self.home
-        program = Program(self.executable, args, home, None, extra_env=self.program_env(env),
-                          spawn=self.session.spawn)
+        program = Program(self.executable, args, home, None, audio_file=audio_file,
+                          extra_env=self.program_env(env), spawn=self.session.spawn)
         self.addCleanup(self._finish, program)
         return program
 
-    def start_saver(self, settings=None, env=None):
+    def start_saver(self, settings=None, env=None, audio_file=None):
         self.home.write_settings(settings_text(**(settings or {})))
         self.session.give(self.home.path)
-        return self.start("/s", env=env)
+        return self.start("/s", env=env, audio_file=audio_file)
 
     def assert_still_saving(self, program):
         self.assertTrue(program.running(), program.describe())

@@ -154,6 +154,17 @@ class ProgramRuns:
             self.fail(f"still running after {timeout} s: {program.describe()}")
         self.assertEqual(returned, code, program.describe())
 
+    def assert_heard(self, capture, wave):
+        """The capture holds the wave's sound, whole and once; returns the comparison."""
+        heard = audio.compare_with_wave(capture, wave, ENVELOPE_BLOCK_SECONDS)
+        self.assertIsNotNone(heard.span, "nothing but silence was played")
+        self.assertAlmostEqual(heard.seconds, heard.wave_seconds, delta=LENGTH_MARGIN_SECONDS,
+                               msg=f"{heard.seconds:.3f} s heard of a {heard.wave_seconds:.3f} s "
+                               "wave")
+        self.assertGreater(heard.envelope_correlation, MIN_ENVELOPE_CORRELATION,
+                           "envelope differs: wave {} heard {}".format(*heard.envelopes))
+        return heard
+
     def save_screenshot(self, label, image=None):
         image = image or self.screenshot()
         name = re.sub(r"[^A-Za-z0-9_.-]+", "_", f"{self.id()}.{label}") + ".png"
@@ -200,17 +211,6 @@ class E2ETest(ProgramRuns, unittest.TestCase):
                                 stdout=stdout, stderr=subprocess.DEVNULL)
         self.addCleanup(children.stop, client)
         return client
-
-    def assert_heard(self, capture, wave):
-        """The capture holds the wave's sound, whole and once; returns the comparison."""
-        heard = audio.compare_with_wave(capture, wave, ENVELOPE_BLOCK_SECONDS)
-        self.assertIsNotNone(heard.span, "nothing but silence was played")
-        self.assertAlmostEqual(heard.seconds, heard.wave_seconds, delta=LENGTH_MARGIN_SECONDS,
-                               msg=f"{heard.seconds:.3f} s heard of a {heard.wave_seconds:.3f} s "
-                               "wave")
-        self.assertGreater(heard.envelope_correlation, MIN_ENVELOPE_CORRELATION,
-                           "envelope differs: wave {} heard {}".format(*heard.envelopes))
-        return heard
 
     # ---- Windows
 
