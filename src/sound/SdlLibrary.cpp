@@ -28,15 +28,11 @@ template <class Function> Function* Real(const char* name) {
 
 } // namespace
 
-// Calls SDL's `name` with the arguments that follow, or returns `failure` without it.
+// Calls SDL's `name` with the arguments that follow, or returns `failure` without it (void()
+// for a function that returns nothing).
 #define VANTUSAV_SDL_CALL(name, failure, ...)                                                      \
     static decltype(&name) const real = Real<decltype(name)>(#name);                               \
     return real ? real(__VA_ARGS__) : failure
-// The same for a function that returns nothing.
-#define VANTUSAV_SDL_DO(name, ...)                                                                 \
-    static decltype(&name) const real = Real<decltype(name)>(#name);                               \
-    if (real)                                                                                      \
-    real(__VA_ARGS__)
 
 extern "C" {
 
@@ -49,9 +45,7 @@ int SDL_InitSubSystem(Uint32 flags) {
 }
 
 void SDL_QuitSubSystem(Uint32 flags) {
-    if (!Library())
-        return; // nothing was started, and nothing is loaded to stop it
-    VANTUSAV_SDL_DO(SDL_QuitSubSystem, flags);
+    VANTUSAV_SDL_CALL(SDL_QuitSubSystem, void(), flags);
 }
 
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
@@ -62,19 +56,19 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
 }
 
 void SDL_CloseAudioDevice(SDL_AudioDeviceID dev) {
-    VANTUSAV_SDL_DO(SDL_CloseAudioDevice, dev);
+    VANTUSAV_SDL_CALL(SDL_CloseAudioDevice, void(), dev);
 }
 
 void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
-    VANTUSAV_SDL_DO(SDL_PauseAudioDevice, dev, pause_on);
+    VANTUSAV_SDL_CALL(SDL_PauseAudioDevice, void(), dev, pause_on);
 }
 
 void SDL_LockAudioDevice(SDL_AudioDeviceID dev) {
-    VANTUSAV_SDL_DO(SDL_LockAudioDevice, dev);
+    VANTUSAV_SDL_CALL(SDL_LockAudioDevice, void(), dev);
 }
 
 void SDL_UnlockAudioDevice(SDL_AudioDeviceID dev) {
-    VANTUSAV_SDL_DO(SDL_UnlockAudioDevice, dev);
+    VANTUSAV_SDL_CALL(SDL_UnlockAudioDevice, void(), dev);
 }
 
 SDL_RWops* SDL_RWFromConstMem(const void* mem, int size) {
@@ -87,7 +81,7 @@ SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, 
 }
 
 void SDL_FreeWAV(Uint8* audio_buf) {
-    VANTUSAV_SDL_DO(SDL_FreeWAV, audio_buf);
+    VANTUSAV_SDL_CALL(SDL_FreeWAV, void(), audio_buf);
 }
 
 SDL_AudioStream* SDL_NewAudioStream(SDL_AudioFormat src_format, Uint8 src_channels, int src_rate,
@@ -97,7 +91,7 @@ SDL_AudioStream* SDL_NewAudioStream(SDL_AudioFormat src_format, Uint8 src_channe
 }
 
 void SDL_FreeAudioStream(SDL_AudioStream* stream) {
-    VANTUSAV_SDL_DO(SDL_FreeAudioStream, stream);
+    VANTUSAV_SDL_CALL(SDL_FreeAudioStream, void(), stream);
 }
 
 int SDL_AudioStreamPut(SDL_AudioStream* stream, const void* buf, int len) {

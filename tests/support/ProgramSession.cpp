@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
+#include "TempDirectory.h"
 #include "Unit1.h"
 
 #include <cstdlib>
@@ -19,17 +20,10 @@ std::optional<std::string> Environment(const char* name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-std::string MakeTempDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base && base[0] == '/' ? base : "/tmp") + "/vantusav-session.XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 } // namespace
 
 ProgramSession::ProgramSession()
-    : configDir_(MakeTempDirectory()), savedConfigHome_(Environment(kConfigHome)),
+    : configDir_(MakeTempDirectory("vantusav-session")), savedConfigHome_(Environment(kConfigHome)),
       seed_(RandomizeSeedHook.Replace(kSeed)), soundOutput_(SoundOutputHook.Replace(&sound_)),
       messageBox_(TApplication::MessageBoxHook.Replace(
           [this](TApplication::TMessageIcon icon, const QString& caption, const QString& text) {

@@ -5,6 +5,7 @@
 
 #include "SoundOutput.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -43,6 +44,13 @@ public:
     }
 
     const std::vector<SoundCall>& Calls() const { return calls_; }
+    // How many Play calls named `file`.
+    size_t PlaysOf(const std::string& file) const {
+        size_t n = 0;
+        for (const SoundCall& call : calls_)
+            n += call.file == file;
+        return n;
+    }
     // Sequence numbers of the Stop calls.
     const std::vector<unsigned>& Stops() const { return stops_; }
     void Clear() {

@@ -1,16 +1,14 @@
 #include "TempDirTest.h"
 
-#include <cstdlib>
+#include "TempDirectory.h"
+
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 void TempDirTest::SetUp() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/vantusav.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempDirectory("vantusav");
+    ASSERT_NE(dir_, "");
 }
 
 void TempDirTest::TearDown() {

@@ -21,12 +21,7 @@ protected:
         WriteSettings(lines);
         Start({"/s"});
     }
-    size_t EndCues() const {
-        size_t n = 0;
-        for (const auto& call : sound_.Calls())
-            n += call.file == "end.wav";
-        return n;
-    }
+    size_t EndCues() const { return sound_.PlaysOf("end.wav"); }
 };
 
 TEST_F(SaverTest, SetUpHidesEverythingAndAsksForACoveringSurface) {

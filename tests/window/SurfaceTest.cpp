@@ -69,12 +69,7 @@ protected:
         Application->Guard(FormMain->Timer1->OnTimer);
         QApplication::processEvents();
     }
-    size_t EndCues() const {
-        size_t n = 0;
-        for (const auto& call : sound_.Calls())
-            n += call.file == "end.wav";
-        return n;
-    }
+    size_t EndCues() const { return sound_.PlaysOf("end.wav"); }
 
     RecordingSurface* surface_ = nullptr;
     THook<ScreenSurfaceFactory>::Replacement factory_ =
