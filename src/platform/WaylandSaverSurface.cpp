@@ -93,6 +93,19 @@ bool Is(const char* interface, const wl_interface& known) {
     return std::strcmp(interface, known.name) == 0;
 }
 
+// What the surface cannot do without: surfaces, subsurfaces for the sprite, shared memory for
+// their pixels, and a shell (either will do) to put a surface over an output.
+bool EnoughToCover(bool compositor, bool subcompositor, bool shm, bool layerShell, bool wmBase) {
+    return compositor && subcompositor && shm && (layerShell || wmBase);
+}
+
+// Destroys the object, when there is one, and forgets it.
+template <class T> void Drop(T*& object, void (*destroy)(T*)) {
+    if (object)
+        destroy(object);
+    object = nullptr;
+}
+
 void Damage(wl_surface* surface, uint32_t compositorVersion) {
     if (compositorVersion >= kDamageBufferSince)
         wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
@@ -275,8 +288,8 @@ std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(const QString& 
 
 bool WaylandSaverSurface::CanCover(wl_display* display) {
     struct Offered {
-        bool compositor = false, subcompositor = false, shm = false, shell = false;
-        bool output = false;
+        bool compositor = false, subcompositor = false, shm = false, layerShell = false,
+             wmBase = false, output = false;
     } offered;
     static const wl_registry_listener listener{
         [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
@@ -284,8 +297,8 @@ bool WaylandSaverSurface::CanCover(wl_display* display) {
             o.compositor |= Is(interface, wl_compositor_interface);
             o.subcompositor |= Is(interface, wl_subcompositor_interface);
             o.shm |= Is(interface, wl_shm_interface);
-            o.shell |= Is(interface, zwlr_layer_shell_v1_interface) ||
-                       Is(interface, xdg_wm_base_interface);
+            o.layerShell |= Is(interface, zwlr_layer_shell_v1_interface);
+            o.wmBase |= Is(interface, xdg_wm_base_interface);
             o.output |= Is(interface, wl_output_interface);
         },
         [](void*, wl_registry*, uint32_t) {},
@@ -296,8 +309,11 @@ bool WaylandSaverSurface::CanCover(wl_display* display) {
     wl_registry_add_listener(registry, &listener, &offered);
     const bool answered = wl_display_roundtrip(display) >= 0;
     wl_registry_destroy(registry);
-    return answered && offered.compositor && offered.subcompositor && offered.shm &&
-           offered.shell && offered.output;
+    // Whether an output reports a size only SetUp, binding it, can tell.
+    return answered &&
+           EnoughToCover(offered.compositor, offered.subcompositor, offered.shm, offered.layerShell,
+                         offered.wmBase) &&
+           offered.output;
 }
 
 WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection,
@@ -316,7 +332,7 @@ bool WaylandSaverSurface::SetUp() {
     wl_registry_add_listener(registry_, &WaylandListeners::registry, this);
     if (!connection_->Roundtrip())
         return false;
-    if (!compositor_ || !subcompositor_ || !shm_ || (!layerShell_ && !wmBase_))
+    if (!EnoughToCover(compositor_, subcompositor_, shm_, layerShell_, wmBase_))
         return false;
     for (const auto& output : outputs_)
         WatchOutput(*output); // those announced before the output manager
@@ -332,38 +348,21 @@ bool WaylandSaverSurface::SetUp() {
 }
 
 WaylandSaverSurface::~WaylandSaverSurface() {
-    for (const auto& output : outputs_) {
-        Uncover(*output);
-        if (output->xdgOutput)
-            zxdg_output_v1_destroy(output->xdgOutput);
-        if (output->output)
-            wl_output_release(output->output);
-    }
+    for (const auto& output : outputs_)
+        ReleaseOutput(*output);
     pictureBuffers_.reset();
-    if (black_)
-        wl_buffer_destroy(black_);
-    if (pointer_)
-        wl_pointer_release(pointer_);
-    if (keyboard_)
-        wl_keyboard_release(keyboard_);
-    if (seat_)
-        wl_seat_release(seat_);
-    if (outputManager_)
-        zxdg_output_manager_v1_destroy(outputManager_);
-    if (layerShell_)
-        zwlr_layer_shell_v1_destroy(layerShell_);
-    if (wmBase_)
-        xdg_wm_base_destroy(wmBase_);
-    if (viewporter_)
-        wp_viewporter_destroy(viewporter_);
-    if (shm_)
-        wl_shm_destroy(shm_);
-    if (subcompositor_)
-        wl_subcompositor_destroy(subcompositor_);
-    if (compositor_)
-        wl_compositor_destroy(compositor_);
-    if (registry_)
-        wl_registry_destroy(registry_);
+    Drop(black_, wl_buffer_destroy);
+    Drop(pointer_, wl_pointer_release);
+    Drop(keyboard_, wl_keyboard_release);
+    Drop(seat_, wl_seat_release);
+    Drop(outputManager_, zxdg_output_manager_v1_destroy);
+    Drop(layerShell_, zwlr_layer_shell_v1_destroy);
+    Drop(wmBase_, xdg_wm_base_destroy);
+    Drop(viewporter_, wp_viewporter_destroy);
+    Drop(shm_, wl_shm_destroy);
+    Drop(subcompositor_, wl_subcompositor_destroy);
+    Drop(compositor_, wl_compositor_destroy);
+    Drop(registry_, wl_registry_destroy);
     connection_->Flush();
 }
 
@@ -406,8 +405,7 @@ void WaylandSaverSurface::GlobalRemoved(uint32_t name) {
         }
     if (seat_ && name == seatName_) {
         SeatCapabilities(0);
-        wl_seat_release(seat_);
-        seat_ = nullptr;
+        Drop(seat_, wl_seat_release);
     }
 }
 
@@ -450,14 +448,17 @@ void WaylandSaverSurface::OutputDone(WaylandOutput& output) {
 }
 
 void WaylandSaverSurface::RemoveOutput(WaylandOutput& output) {
-    Uncover(output);
     if (pointerOutput_ == &output)
         pointerOutput_ = nullptr;
-    if (output.xdgOutput)
-        zxdg_output_v1_destroy(output.xdgOutput);
-    wl_output_release(output.output);
+    ReleaseOutput(output);
     std::erase_if(outputs_, [&](const auto& o) { return o.get() == &output; });
     UpdateArea();
+}
+
+void WaylandSaverSurface::ReleaseOutput(WaylandOutput& output) {
+    Uncover(output);
+    Drop(output.xdgOutput, zxdg_output_v1_destroy);
+    Drop(output.output, wl_output_release);
 }
 
 // ---- The surfaces over each output
@@ -541,30 +542,14 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
 }
 
 void WaylandSaverSurface::Uncover(WaylandOutput& o) {
-    if (o.subsurface)
-        wl_subsurface_destroy(o.subsurface);
-    if (o.sprite)
-        wl_surface_destroy(o.sprite);
-    if (o.backgroundViewport)
-        wp_viewport_destroy(o.backgroundViewport);
-    if (o.layer)
-        zwlr_layer_surface_v1_destroy(o.layer);
-    if (o.toplevel)
-        xdg_toplevel_destroy(o.toplevel);
-    if (o.xdgSurface)
-        xdg_surface_destroy(o.xdgSurface);
-    if (o.background)
-        wl_surface_destroy(o.background);
-    if (o.fullBlack)
-        wl_buffer_destroy(o.fullBlack);
-    o.subsurface = nullptr;
-    o.sprite = nullptr;
-    o.backgroundViewport = nullptr;
-    o.layer = nullptr;
-    o.toplevel = nullptr;
-    o.xdgSurface = nullptr;
-    o.background = nullptr;
-    o.fullBlack = nullptr;
+    Drop(o.subsurface, wl_subsurface_destroy);
+    Drop(o.sprite, wl_surface_destroy);
+    Drop(o.backgroundViewport, wp_viewport_destroy);
+    Drop(o.layer, zwlr_layer_surface_v1_destroy);
+    Drop(o.toplevel, xdg_toplevel_destroy);
+    Drop(o.xdgSurface, xdg_surface_destroy);
+    Drop(o.background, wl_surface_destroy);
+    Drop(o.fullBlack, wl_buffer_destroy);
     o.mapped = false;
     o.width = o.height = 0;
     o.spriteBuffer = nullptr;
@@ -672,16 +657,14 @@ void WaylandSaverSurface::SeatCapabilities(uint32_t capabilities) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &WaylandListeners::pointer, this);
     } else if (!pointer && pointer_) {
-        wl_pointer_release(pointer_);
-        pointer_ = nullptr;
+        Drop(pointer_, wl_pointer_release);
         pointerOutput_ = nullptr;
     }
     if (keyboard && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
         wl_keyboard_add_listener(keyboard_, &WaylandListeners::keyboard, this);
     } else if (!keyboard && keyboard_) {
-        wl_keyboard_release(keyboard_);
-        keyboard_ = nullptr;
+        Drop(keyboard_, wl_keyboard_release);
     }
 }
 

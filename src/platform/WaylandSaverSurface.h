@@ -67,6 +67,7 @@ private:
     void WatchOutput(WaylandOutput& output);
     void OutputDone(WaylandOutput& output);
     void RemoveOutput(WaylandOutput& output);
+    void ReleaseOutput(WaylandOutput& output); // its surfaces and its objects
 
     // Each output's surfaces.
     void Cover(WaylandOutput& output);
