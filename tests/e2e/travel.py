@@ -12,7 +12,7 @@ some 4e-5 of the time."""
 import functools
 import sys
 
-from xharness import POLL_SECONDS, wait_until
+from waiting import POLL_SECONDS, wait_until
 
 TRAVEL_SECONDS = 60
 TRAVEL_ATTEMPTS = 5

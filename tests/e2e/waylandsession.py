@@ -12,16 +12,15 @@ import pwd
 import shutil
 import subprocess
 import tempfile
-import time
 
 import children
 import xwindows
 from rgbimage import RgbImage
+from waiting import wait_until
 from xserver import XServer
 
 SWAY_START_SECONDS = 20
 TOOL_SECONDS = 20
-POLL_SECONDS = 0.05
 OUTPUT_SECONDS = 10
 UNPRIVILEGED_USER = "nobody"
 SHARED_DIR_MODE = 0o755
@@ -243,18 +242,15 @@ class WaylandSession:
         return out if binary else out.decode("utf-8", "replace")
 
     def _wait_for_sway(self):
-        deadline = time.monotonic() + SWAY_START_SECONDS
-        while True:
+        def answers():
             if self._sway.poll() is not None:
                 raise WaylandError(f"sway ended with {self._sway.returncode} "
                                    f"(see {self.log_dir}/sway.log)")
-            if os.path.exists(self.env["SWAYSOCK"]) and self._wayland_socket() and \
-                    self.run(["swaymsg", "-t", "get_version"], check=False, binary=True):
-                return
-            if time.monotonic() > deadline:
-                raise WaylandError(f"sway did not start within {SWAY_START_SECONDS} s "
-                                   f"(see {self.log_dir}/sway.log)")
-            time.sleep(POLL_SECONDS)
+            return os.path.exists(self.env["SWAYSOCK"]) and self._wayland_socket() and \
+                self.run(["swaymsg", "-t", "get_version"], check=False, binary=True)
+
+        wait_until(answers, SWAY_START_SECONDS, f"sway to start (see {self.log_dir}/sway.log)",
+                   error=WaylandError)
 
     def _wayland_socket(self):
         names = sorted(n for n in os.listdir(self.runtime)
@@ -273,27 +269,23 @@ class WaylandSession:
         return found
 
     def _wait_for_outputs(self, names):
-        deadline = time.monotonic() + OUTPUT_SECONDS
-        while not all(n in self.outputs() for n in names):
-            if time.monotonic() > deadline:
-                raise WaylandError(f"outputs {names} not active within {OUTPUT_SECONDS} s: "
-                                   f"{self.outputs()}")
-            time.sleep(POLL_SECONDS)
+        wait_until(lambda: set(names) <= self.outputs().keys(), OUTPUT_SECONDS,
+                   lambda: f"outputs {names} to be active: {self.outputs()}", error=WaylandError)
 
     def _place_output_windows(self):
         """Puts each output's X window where the output lies in the layout, so that a point
         of the X screen is the same point of the layout for the pointer."""
         wanted = self.outputs()
-        deadline = time.monotonic() + OUTPUT_SECONDS
-        while True:
+        names = sorted(wanted, key=lambda n: int(n[len(X11_OUTPUT_PREFIX):]))
+
+        def output_windows():
             windows = [w for w in xwindows.tree(self.x) if w.width > 1]
             windows.sort(key=lambda w: w.id)  # made in the outputs' order
-            names = sorted(wanted, key=lambda n: int(n[len(X11_OUTPUT_PREFIX):]))
-            if len(windows) >= len(names):
-                break
-            if time.monotonic() > deadline:
-                raise WaylandError(f"sway's X windows {windows} for outputs {names}")
-            time.sleep(POLL_SECONDS)
+            return windows if len(windows) >= len(names) else None
+
+        windows = wait_until(output_windows, OUTPUT_SECONDS,
+                             lambda: f"sway's X windows for outputs {names}: "
+                             f"{xwindows.tree(self.x)}", error=WaylandError)
         for window, name in zip(windows[-len(names):], names):
             x, y, _w, _h = wanted[name]
             self.x.run(["xdotool", "windowmove", window.hex_id, str(x), str(y)])
@@ -318,17 +310,16 @@ class WaylandSession:
         right = max(x + w for x, _y, w, _h in self.outputs().values())
         self.run(["swaymsg", "create_output"])
         expected = (right, 0, ADDED_OUTPUT_WIDTH, OUTPUT_HEIGHT)
-        deadline = time.monotonic() + OUTPUT_SECONDS
-        while True:
-            added = set(self.outputs()) - before
-            if added and self.outputs()[next(iter(added))] == expected:
-                break
-            if time.monotonic() > deadline:
-                raise WaylandError(f"no new output at {expected} after create_output: "
-                                   f"{self.outputs()}")
-            time.sleep(POLL_SECONDS)
+
+        def added():
+            now = self.outputs()
+            return next((name for name in set(now) - before if now[name] == expected), None)
+
+        name = wait_until(added, OUTPUT_SECONDS,
+                          lambda: f"a new output at {expected} after create_output: "
+                          f"{self.outputs()}", error=WaylandError)
         self._place_output_windows()
-        return added.pop()
+        return name
 
     def views(self):
         """Every window of the session: [{"pid", "app_id", "name", "rect": (x, y, w, h)}]."""

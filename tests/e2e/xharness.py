@@ -12,7 +12,6 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 import unittest
 
 import audio
@@ -21,6 +20,7 @@ import xwindows
 from pictures import Pictures
 from pngfile import write_png
 from program import Program, UserHome
+from waiting import wait_until
 from xserver import XServer
 
 APP_CLASS = "vantusav"
@@ -61,7 +61,6 @@ LENGTH_MARGIN_SECONDS = 0.05
 WINDOW_SECONDS = 15  # from start to a drawn window, on a loaded machine
 EXIT_SECONDS = 15
 FOCUS_SECONDS = 10
-POLL_SECONDS = 0.05
 DEFAULT_SCREEN = (800, 600)
 
 
@@ -101,20 +100,6 @@ def settings_text(**values):
     """A settings file with our section; keyword names use _ for spaces: End_Sound="yes"."""
     lines = [f"[{SETTINGS_SECTION}]"] + [f"{k.replace('_', ' ')}={v}" for k, v in values.items()]
     return "\n".join(lines) + "\n"
-
-
-def wait_until(predicate, timeout, what, poll=POLL_SECONDS, error=AssertionError):
-    """The first true value of predicate(); `error` naming `what` after `timeout` s. `what` may
-    be a function, asked for the text when the time is up (to tell what was seen by then)."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise error(f"timed out after {timeout} s waiting for "
-                        f"{what() if callable(what) else what}")
-        time.sleep(poll)
 
 
 class ProgramRuns:

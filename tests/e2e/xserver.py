@@ -8,6 +8,7 @@ import time
 
 import children
 import xwindows
+from waiting import wait_until
 
 SERVER_START_SECONDS = 20
 WM_START_SECONDS = 20
@@ -113,17 +114,17 @@ class XServer:
         with self._log("openbox.log") as log:
             self._wm = children.spawn(["openbox", "--sm-disable"], env=self.env(), stdout=log,
                                       stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + WM_START_SECONDS
-        while not self._wm_has_taken_over():
+
+        def taken_over():
             if self._wm.poll() is not None:
                 raise XError(f"openbox ended with {self._wm.returncode} "
                              f"(see {self.log_dir}/openbox.log)")
-            if time.monotonic() > deadline:
-                raise XError(f"openbox did not take over the screen within {WM_START_SECONDS} s")
-            time.sleep(POLL_SECONDS)
-        while not self._wm_maps_a_probe():
-            if time.monotonic() > deadline:
-                raise XError(f"openbox did not map a window within {WM_START_SECONDS} s")
+            return self._wm_has_taken_over()
+
+        wait_until(taken_over, WM_START_SECONDS, "openbox to take over the screen", error=XError)
+        # Each probe waits a while of its own.
+        wait_until(self._wm_maps_a_probe, WM_START_SECONDS, "openbox to map a window", poll=0,
+                   error=XError)
 
     def _wm_maps_a_probe(self):
         probe = children.spawn(list(PROBE), env=self.env(), stdout=subprocess.DEVNULL,
