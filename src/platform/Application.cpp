@@ -33,22 +33,13 @@ void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {
-    std::exception_ptr failure;
-    {
-        // What the handler changed on the saver's surface is presented as it returns.
-        const CoalescedCall::Hold presentAfter;
-        try {
-            handler();
-        } catch (const std::exception&) {
-            failure = std::current_exception();
-        }
-    }
-    if (!failure)
-        return;
     try {
-        std::rethrow_exception(failure);
+        // What the handler changed on the saver's surface is presented as it returns; on an
+        // error the hold has ended before the box runs its own event loop.
+        const CoalescedCall::Hold presentAfter;
+        handler();
     } catch (const std::exception& e) {
-        HandleException(e); // its box's own event loop runs after the hold has ended
+        HandleException(e);
     }
 }
 

@@ -6,5 +6,5 @@
 
 #include <optional>
 
-// The host's window, when one is named and exists on the X server this program talks to.
+// The host's window, when one is named and this program talks to an X server.
 std::optional<quintptr> SaverHostWindow();

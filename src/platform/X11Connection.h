@@ -2,11 +2,8 @@
 // The few direct calls to the X server that Qt has no API for, shared by the saver's surface,
 // its server-side pictures and the host-window support.
 
-#include <QSize>
 #include <QtGlobal>
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 struct xcb_connection_t;
@@ -26,9 +23,3 @@ void CloseOwnX11Connection();
 
 // Device pixels per logical pixel on the X server's screen, as Qt's X platform reckons them.
 qreal X11DevicePixelRatio();
-
-// Adds `mask` to the events this client hears from `window`.
-void AddEventMask(uint32_t window, uint32_t mask);
-
-// The window's size in device pixels; none when there is no such window.
-std::optional<QSize> WindowDeviceSize(uint32_t window);

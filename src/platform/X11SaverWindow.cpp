@@ -129,7 +129,8 @@ std::optional<X11SaverWindow::Target> X11SaverWindow::TargetIn(xcb_connection_t*
     const std::optional<PixelFormat> usable = UsablePixelFormat(pixels);
     if (!usable)
         return std::nullopt;
-    return Target{parent, geometry->depth, *usable, QSize(geometry->width, geometry->height)};
+    return Target{parent, geometry->depth, *usable, QSize(geometry->width, geometry->height),
+                  attributes->your_event_mask};
 }
 
 bool X11SaverWindow::CanCoverScreen(xcb_connection_t* c) {
@@ -220,9 +221,12 @@ void X11SaverWindow::CreateWindow(const QString& title) {
     // Obscured by a window that came later: raise again. Other top-level windows mapping or
     // restacking tell the same, even where a compositor hides visibility changes. The parent's
     // own changes of size (RandR, a resized host) and its end come with the same masks.
-    AddEventMask(target_.parent,
-                 overScreen_ ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY
-                             : XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    const uint32_t parentEvents =
+        target_.events |
+        (overScreen_ ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY
+                     : XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    xcb_change_window_attributes(c_, target_.parent, XCB_CW_EVENT_MASK, &parentEvents);
+    xcb_flush(c_);
 }
 
 // What desktop tools read to tell whose window it is.

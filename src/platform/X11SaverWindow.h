@@ -47,7 +47,8 @@ private:
         uint32_t parent;
         uint8_t depth;
         PixelFormat format;
-        QSize size; // device pixels
+        QSize size;      // device pixels
+        uint32_t events; // those this client hears from the parent already
     };
     static std::optional<Target> TargetIn(xcb_connection_t* c, uint32_t parent);
 

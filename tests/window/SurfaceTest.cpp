@@ -11,6 +11,8 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace Unit1;
@@ -104,6 +106,29 @@ TEST_F(SurfaceTest, EachTickIsOnePresentOfTheShownPictureAtItsPlace) {
         EXPECT_TRUE(QRect(QPoint(0, 0), kArea).contains(last.place)) << "tick " << tick;
     }
     EXPECT_EQ(surface_->presents.front().picture, FormMain->ImageSkelbinFront);
+}
+
+// An error's box waits for its answer in an event loop of its own: what the failing handler
+// had changed is on the surface by then.
+TEST_F(SurfaceTest, WhatAFailingHandlerChangedIsPresentedBeforeItsErrorIsShown) {
+    StartSaver();
+    Tick(); // the front view shows
+    surface_->presents.clear();
+    std::optional<size_t> presentsAtTheBox;
+    const auto box = TApplication::MessageBoxHook.Replace(
+        [&](TApplication::TMessageIcon, const QString&, const QString&) {
+            presentsAtTheBox = surface_->presents.size();
+        });
+    const int left = FormMain->ImageSkelbinSides->Left() + 7;
+    Application->Guard([&] {
+        for (TImage* frame : FormMain->Frames)
+            frame->SetLeft(left);
+        throw std::runtime_error("Range check error");
+    });
+    ASSERT_TRUE(presentsAtTheBox) << "no error was shown";
+    EXPECT_EQ(*presentsAtTheBox, 1u);
+    ASSERT_EQ(surface_->presents.size(), 1u);
+    EXPECT_EQ(surface_->presents.back().place.left(), left);
 }
 
 TEST_F(SurfaceTest, InputFromTheSurfaceFollowsTheSaversRules) {
