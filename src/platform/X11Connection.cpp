@@ -12,8 +12,6 @@
 
 namespace {
 
-template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
-
 // The most of the root window's resources read for the screen's density.
 constexpr uint32_t kResourceWords = 16384;
 
@@ -22,7 +20,7 @@ X11EventPump* ownEvents = nullptr;
 
 std::string RootResources(xcb_connection_t* c) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const ReplyPtr<xcb_get_property_reply_t> reply(
+    const X11Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c,
                                xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
                                                 XCB_ATOM_STRING, 0, kResourceWords),

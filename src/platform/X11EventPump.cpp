@@ -1,6 +1,7 @@
 #include "X11EventPump.h"
 
 #include "ProgramInfo.h"
+#include "X11Connection.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -27,7 +28,7 @@ X11EventPump::X11EventPump(xcb_connection_t* c)
 void X11EventPump::HandOn(bool read) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (;;) {
-        std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(
+        X11Reply<xcb_generic_event_t> event(
             read ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_), &free);
         if (!event)
             break;

@@ -1,5 +1,7 @@
 #include "X11Keyboard.h"
 
+#include "X11Connection.h"
+
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -7,8 +9,6 @@
 #include <memory>
 
 namespace {
-
-template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
 
 constexpr int kModifierRows = 8; // Shift, Lock, Control, Mod1 .. Mod5
 constexpr int kFirstModRow = 3;
@@ -22,9 +22,9 @@ void X11Keyboard::Load(xcb_connection_t* c) {
     const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
     const auto keysCookie = xcb_get_keyboard_mapping(c, setup->min_keycode, count);
     const auto modsCookie = xcb_get_modifier_mapping(c);
-    const ReplyPtr<xcb_get_keyboard_mapping_reply_t> keys(
+    const X11Reply<xcb_get_keyboard_mapping_reply_t> keys(
         xcb_get_keyboard_mapping_reply(c, keysCookie, nullptr), &free);
-    const ReplyPtr<xcb_get_modifier_mapping_reply_t> mods(
+    const X11Reply<xcb_get_modifier_mapping_reply_t> mods(
         xcb_get_modifier_mapping_reply(c, modsCookie, nullptr), &free);
     keysyms_.clear();
     altMask_ = superMask_ = numLockMask_ = 0;

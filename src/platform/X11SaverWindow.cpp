@@ -18,8 +18,6 @@
 
 namespace {
 
-template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
-
 // Until the window is viewable, and while another client holds the keyboard, a grab fails.
 constexpr int kGrabRetryMs = 100;
 constexpr uint32_t kBlack = 0;
@@ -51,7 +49,7 @@ const xcb_format_t* FormatOfDepth(xcb_connection_t* c, uint8_t depth) {
 }
 
 uint32_t InternAtom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
+    const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
     return reply ? reply->atom : static_cast<uint32_t>(XCB_ATOM_NONE);
 }
 
@@ -109,9 +107,9 @@ std::optional<X11SaverWindow::Target> X11SaverWindow::TargetIn(xcb_connection_t*
                                                                uint32_t parent) {
     const auto geometryCookie = xcb_get_geometry(c, parent);
     const auto attributesCookie = xcb_get_window_attributes(c, parent);
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+    const X11Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, geometryCookie, nullptr), &free);
-    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+    const X11Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &free);
     if (!geometry || !attributes)
         return std::nullopt; // no such window
@@ -313,9 +311,9 @@ void X11SaverWindow::TryGrab() {
         c_, 0, window_,
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor_, XCB_CURRENT_TIME);
-    const ReplyPtr<xcb_grab_keyboard_reply_t> keyboard(
+    const X11Reply<xcb_grab_keyboard_reply_t> keyboard(
         xcb_grab_keyboard_reply(c_, keyboardCookie, nullptr), &free);
-    const ReplyPtr<xcb_grab_pointer_reply_t> pointer(
+    const X11Reply<xcb_grab_pointer_reply_t> pointer(
         xcb_grab_pointer_reply(c_, pointerCookie, nullptr), &free);
     const bool held = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
                       pointer->status == XCB_GRAB_STATUS_SUCCESS;
