@@ -442,7 +442,7 @@ void WaylandSaverSurface::OutputDone(WaylandOutput& output) {
     output.ready = !output.logical.Empty();
     if (!output.ready)
         return;
-    if (shown_ && !hidden_ && !output.background)
+    if (Showing() && !output.background)
         Cover(output);
     UpdateArea();
 }
@@ -565,7 +565,7 @@ void WaylandSaverSurface::UpdateArea() {
     if (area.Empty() || area == area_)
         return; // with no output left, the sprite keeps the area it had
     area_ = area;
-    if (shown_ && !hidden_) {
+    if (Showing()) {
         client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
         SchedulePresent();
     }
@@ -587,7 +587,7 @@ void WaylandSaverSurface::PicturesChanged() {
 }
 
 void WaylandSaverSurface::SchedulePresent() {
-    if (shown_ && !hidden_)
+    if (Showing())
         present_.Schedule();
 }
 
@@ -680,7 +680,7 @@ void WaylandSaverSurface::PointerEntered(wl_pointer* pointer, uint32_t serial, w
     pointerY_ = y;
     // The pointer over the saver when it appears has not moved: the first report comes with
     // the first movement. Entering another output's surface later is a movement, though.
-    if (pointerEnteredBefore_ && pointerOutput_ && shown_ && !hidden_)
+    if (pointerEnteredBefore_ && pointerOutput_ && Showing())
         client_.SurfaceMove(MouseShift(), AreaPoint());
     pointerEnteredBefore_ = true;
 }
@@ -700,7 +700,7 @@ TShiftState WaylandSaverSurface::MouseShift() const {
 void WaylandSaverSurface::PointerMoved(double x, double y) {
     pointerX_ = x;
     pointerY_ = y;
-    if (pointerOutput_ && shown_ && !hidden_)
+    if (pointerOutput_ && Showing())
         client_.SurfaceMove(MouseShift(), AreaPoint());
 }
 
@@ -728,18 +728,18 @@ void WaylandSaverSurface::PointerButton(uint32_t button, bool pressed) {
         return;
     }
     buttonsHeld_ |= flag;
-    if (pointerOutput_ && shown_ && !hidden_)
+    if (pointerOutput_ && Showing())
         client_.SurfacePress(which, MouseShift(), AreaPoint());
 }
 
 // A turn of the wheel counts as a button press, as it does under X.
 void WaylandSaverSurface::PointerWheel() {
-    if (pointerOutput_ && shown_ && !hidden_)
+    if (pointerOutput_ && Showing())
         client_.SurfacePress(TMouseButton::mbExtra, MouseShift(), AreaPoint());
 }
 
 void WaylandSaverSurface::Key(uint32_t key, bool pressed) {
-    if (!pressed || !shown_ || hidden_)
+    if (!pressed || !Showing())
         return;
     const uint32_t keysym = keys_.Keysym(key);
     const KeyModifiers held = keys_.Held();

@@ -59,6 +59,7 @@ private:
     WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection, const QString& title,
                         SaverPictures pictures, SaverSurfaceClient& client);
     bool SetUp();
+    bool Showing() const { return shown_ && !hidden_; } // shown, and not hidden since
 
     // The compositor's globals.
     void GlobalAdded(uint32_t name, const char* interface, uint32_t version);

@@ -1,6 +1,7 @@
 """The saver in a Wayland session (sway, two outputs): every output black but for the one box,
 above the panels and above a window that opens later, no pointer at any time; the box moves
-over both outputs and shows whole across the seam."""
+over both outputs and shows whole across the seam; every output is covered too when the user
+runs Qt on its own Wayland platform."""
 
 import unittest
 
@@ -60,6 +61,15 @@ class WaylandScreen(WaylandTest):
         xwindows.keys(self.x, "a")
         self.assert_ends(program)
         self.assertTrue(dialog.running(), dialog.describe())
+
+    def test_covers_every_output_when_the_user_runs_qt_on_wayland(self):
+        # As a desktop's settings often name it: Qt's own platform then, and still the saver's
+        # own surfaces over every output.
+        program = self.start_saver(env={"QT_QPA_PLATFORM": "wayland"})
+        self.wait_for_sprite()
+        self.assert_still_saving(program)
+        xwindows.keys(self.x, "a")
+        self.assert_ends(program)
 
     @rerun_on_slow_draw()
     def test_the_box_moves_over_both_outputs_and_is_whole_across_the_seam(self):
