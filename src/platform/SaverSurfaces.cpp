@@ -2,12 +2,17 @@
 
 #include "DisplaySession.h"
 #include "Image.h"
+#include "ProgramInfo.h"
 #include "QtSaverSurface.h"
+#include "SaverQtPlatform.h"
 #include "WaylandSaverSurface.h"
 #include "X11Connection.h"
 #include "X11SaverWindow.h"
 
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
 
 THook<ScreenSurfaceFactory> ScreenSurfaceHook;
 
@@ -30,6 +35,11 @@ std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
     if (X11Connection())
         if (auto window = X11SaverWindow::OverScreen(form->windowTitle(), pictures, client))
             return window;
+    if (QtShowsNoWindows()) {
+        // Qt's window would never be seen, nor hear a key: nothing would end the program.
+        std::fprintf(stderr, "%s: the display system refused the saver's surface\n", kProgramName);
+        std::exit(1);
+    }
     return std::make_unique<QtSaverSurface>(form, stayOnTop);
 }
 
