@@ -15,8 +15,8 @@ from pathlib import Path
 from elfsections import leftover_sections
 
 PACKAGE = "vantusav"
-# The Qt, SDL and Wayland libraries come from the linked libraries, the platform plugins are
-# named by hand.
+# The Qt and Wayland libraries come from the linked libraries; the platform plugins and SDL's
+# library, loaded at run time, are named by hand.
 REQUIRED_DEPENDENCIES = ("libqt6widgets6", "libsdl2-2.0-0", "libc6", "qt6-qpa-plugins",
                          "qt6-wayland", "libwayland-client0")
 
