@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
     if (!instance.Failure().empty())
         std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
 
-    if (SaverReachesFullScreen() && !UseOwnWaylandConnectionForSaver())
+    if (!SaverReachesFullScreen())
+        CloseDisplayProbes(); // the dialog: Qt opens connections of its own
+    else if (!UseOwnWaylandConnectionForSaver())
         UseOwnX11ConnectionForSaver();
     RunApplication(argc, argv);
 

@@ -18,6 +18,7 @@ bool waylandSession = false;
 bool programChoseQtPlatform = false;
 std::string xDisplayForQt;
 wl_display* waylandConnection = nullptr;
+xcb_connection_t* xConnection = nullptr;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -36,11 +37,15 @@ std::string QtOption(int argc, char** argv, const char* name) {
     return {};
 }
 
+// Kept when it answers: a saver that draws on X by itself goes on with it.
 bool XAnswers(const std::string& display) {
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return answers;
+    if (xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        return false;
+    }
+    xConnection = c;
+    return true;
 }
 
 bool WaylandAnswers() {
@@ -89,6 +94,10 @@ bool ChooseDisplaySession(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", choice.qtPlatform.c_str(), 1);
     if (!waylandSession && !choice.qtPlatform.empty())
         xDisplayForQt = environment.display;
+    if (xDisplayForQt.empty() && xConnection) {
+        xcb_disconnect(xConnection); // no saver of ours draws on that X server
+        xConnection = nullptr;
+    }
     return true;
 }
 
@@ -112,4 +121,19 @@ wl_display* TakeWaylandConnection() {
     wl_display* c = waylandConnection;
     waylandConnection = nullptr;
     return c;
+}
+
+xcb_connection_t* TakeXConnection() {
+    xcb_connection_t* c = xConnection;
+    xConnection = nullptr;
+    return c;
+}
+
+void CloseDisplayProbes() {
+    if (xConnection)
+        xcb_disconnect(xConnection);
+    xConnection = nullptr;
+    if (waylandConnection)
+        wl_display_disconnect(waylandConnection);
+    waylandConnection = nullptr;
 }

@@ -17,7 +17,7 @@ bool ownWaylandConnection = false;
 
 bool UseOwnX11ConnectionForSaver() {
     const std::string& display = XDisplayForQt();
-    if (display.empty() || !OpenOwnX11Connection(display))
+    if (display.empty() || !OpenOwnX11Connection(display, TakeXConnection()))
         return false;
     if (!X11SaverWindow::CanCoverScreen(X11Connection())) {
         CloseOwnX11Connection(); // Qt's full-screen window then, on Qt's X platform

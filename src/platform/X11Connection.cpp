@@ -59,8 +59,9 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-bool OpenOwnX11Connection(const std::string& display) {
-    xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+bool OpenOwnX11Connection(const std::string& display, xcb_connection_t* open) {
+    xcb_connection_t* c =
+        open ? open : xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return false;

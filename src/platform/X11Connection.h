@@ -19,8 +19,9 @@ xcb_connection_t* X11Connection();
 
 // Opens a connection of the program's own to `display`, for a saver that draws on X while Qt
 // runs without a window system; its events go to Qt's native event filters once Qt's event
-// loop runs. False when the server does not answer.
-bool OpenOwnX11Connection(const std::string& display);
+// loop runs. An open connection to that display, when given, is taken over instead. False when
+// the server does not answer.
+bool OpenOwnX11Connection(const std::string& display, xcb_connection_t* open = nullptr);
 // True while the program's own connection is the application's.
 bool HasOwnX11Connection();
 // Ends it, once nothing on it is left to free.
