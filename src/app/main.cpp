@@ -4,8 +4,10 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "DisplaySession.h"
+#include "HostWindow.h"
 #include "InfoOptions.h"
 #include "ProgramInfo.h"
+#include "RunMode.h"
 #include "SaverQtPlatform.h"
 #include "Signals.h"
 #include "SingleInstance.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -53,6 +56,10 @@ void RunApplication(int argc, char** argv) {
     CloseOwnX11Connection();
 }
 
+bool RunsInHostWindow(int argc, char** argv) {
+    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver && SaverHostWindowNamed();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,11 +73,16 @@ int main(int argc, char** argv) {
     if (!ChooseDisplaySession(argc, argv))
         return 1;
 
-    SingleInstance instance;
-    if (instance.AnotherIsRunning())
-        return 0;
-    if (!instance.Failure().empty())
-        std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
+    // A saver inside a host's window is the host's to manage: a host runs one per monitor and a
+    // preview beside a full-screen saver, and ends each itself. Only the others take the lock.
+    std::optional<SingleInstance> instance;
+    if (!RunsInHostWindow(argc, argv)) {
+        instance.emplace();
+        if (instance->AnotherIsRunning())
+            return 0;
+        if (!instance->Failure().empty())
+            std::fprintf(stderr, "vantusav: %s\n", instance->Failure().c_str());
+    }
 
     if (!SaverReachesFullScreen())
         CloseDisplayProbes(); // the dialog: Qt opens connections of its own
@@ -79,7 +91,8 @@ int main(int argc, char** argv) {
     RunApplication(argc, argv);
 
     // The window has gone; a new start may come while the end cue plays out.
-    instance.Release();
+    if (instance)
+        instance->Release();
     WaitForSoundEnd(kEndCueLimit);
     ShutdownSound();
     return 0;
