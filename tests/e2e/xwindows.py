@@ -1,5 +1,6 @@
 """Reads windows back from an X server (xwininfo, xprop, xwd) and drives it (xdotool)."""
 
+import contextlib
 import re
 from dataclasses import dataclass
 
@@ -187,6 +188,16 @@ def click(x, px, py, button=1):
 
 def keys(x, *names):
     x.run(["xdotool", "key", "--delay", "50", *names])
+
+
+@contextlib.contextmanager
+def held(x, name):
+    """The key held down for the block, released after it whatever happens."""
+    x.run(["xdotool", "keydown", name])
+    try:
+        yield
+    finally:
+        x.run(["xdotool", "keyup", name])
 
 
 def reparented(x, window):
