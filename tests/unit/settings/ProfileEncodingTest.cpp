@@ -49,8 +49,7 @@ std::string Utf8Marked(std::string_view text) {
 }
 
 // gtest names a failing case by its name instead of its bytes.
-template <typename Case>
-void PrintCaseName(const Case& c, std::ostream* os) {
+template <typename Case> void PrintCaseName(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
