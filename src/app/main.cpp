@@ -6,6 +6,7 @@
 #include "DisplaySession.h"
 #include "InfoOptions.h"
 #include "ProgramInfo.h"
+#include "RuntimeDirectory.h"
 #include "SaverQtPlatform.h"
 #include "Signals.h"
 #include "SingleInstance.h"
@@ -62,15 +63,17 @@ int main(int argc, char** argv) {
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
+    // Before the display, the lock and the sound look for what lies in it.
+    UseStandardRuntimeDirectoryWhenUnset();
 
     if (!ChooseDisplaySession(argc, argv))
         return 1;
 
     SingleInstance instance;
-    if (instance.AnotherIsRunning())
-        return 0;
     if (!instance.Failure().empty())
         std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
+    if (instance.AnotherIsRunning())
+        return 0;
 
     if (!SaverReachesFullScreen())
         CloseDisplayProbes(); // the dialog: Qt opens connections of its own
