@@ -3,20 +3,18 @@ the lock is the same for every start of the session, whatever directories come a
 name another user holds keeps the saver out instead of letting two run."""
 
 import os
-import pwd
 import socket
 import time
 import unittest
 
-import children
 from program import Program
+from unprivileged import Unprivileged
 from xharness import WINDOW_SECONDS, E2ETest, settings_text, wait_until
 
 SECOND_START_SECONDS = 10
 # How long a refused start is watched for a window of its own (it should have none at all).
 AFTERMATH_SECONDS = 1.0
 SIMULTANEOUS_ROUNDS = 3
-UNPRIVILEGED_USER = "nobody"
 PRIVATE_DIR_MODE = 0o700
 OPEN_DIR_MODE = 0o777
 
@@ -75,29 +73,19 @@ class SingleInstanceBesideAnotherUser(E2ETest):
 
     def setUp(self):
         super().setUp()
-        self.user = pwd.getpwnam(UNPRIVILEGED_USER) if os.geteuid() == 0 else None
-        self.uid = self.user.pw_uid if self.user else os.geteuid()
-        self.give(self.home.path)
+        self.runner = Unprivileged()
+        self.uid = self.runner.uid
+        self.runner.give(self.home.path)
+        self.addCleanup(self.runner.collect_sanitizer_reports, self.home)
 
     def need_another_user(self):
-        if self.user is None:
+        if self.runner.user is None:
             self.skipTest("needs root, to be another user than the saver's")
 
-    def give(self, path):
-        if self.user is None:
-            return
-        for top, dirs, files in os.walk(path):
-            for name in [top] + [os.path.join(top, n) for n in dirs + files]:
-                os.chown(name, self.user.pw_uid, self.user.pw_gid)
-
-    def spawn(self, args, **kwargs):
-        if self.user is not None:
-            kwargs.update(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
-        return children.spawn(args, **kwargs)
-
     def start(self, *args, env=None):
+        env = {**self.runner.sanitizer_env(self.home), **(env or {})}
         program = Program(self.config.executable, args, self.home, self.x.display,
-                          extra_env=env, spawn=self.spawn)
+                          extra_env=env, spawn=self.runner.spawn)
         self.addCleanup(self._finish, program)
         return program
 
@@ -121,7 +109,7 @@ class SingleInstanceBesideAnotherUser(E2ETest):
             # Qt makes a missing runtime directory itself; here it is made where it did not.
             if not os.path.isdir(late_runtime):
                 os.mkdir(late_runtime, PRIVATE_DIR_MODE)
-                self.give(late_runtime)
+                self.runner.give(late_runtime)
 
         cases = {
             "the temporary directory's place of another user goes":
