@@ -125,8 +125,7 @@ std::vector<std::string> InstanceNames(uid_t uid, const std::string& display,
 }
 
 std::vector<std::string> InstanceNames() {
-    return InstanceNames(geteuid(), Env("DISPLAY"), Env("WAYLAND_DISPLAY"),
-                         Env("XDG_RUNTIME_DIR"));
+    return InstanceNames(geteuid(), Env("DISPLAY"), Env("WAYLAND_DISPLAY"), Env("XDG_RUNTIME_DIR"));
 }
 
 SingleInstance::SingleInstance(const std::vector<std::string>& names) {

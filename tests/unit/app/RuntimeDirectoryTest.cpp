@@ -25,8 +25,7 @@ TEST_F(RuntimeDirectoryTest, OnlyAPrivateDirectoryOfTheUsersOwnIsTaken) {
         bool taken;
         bool rootOnly = false;
     } cases[] = {
-        {"private directory", [](auto& p, auto&) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); },
-         true},
+        {"private directory", [](auto& p, auto&) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }, true},
         {"missing", [](auto&, auto&) {}, false},
         {"readable by the group",
          [](auto& p, auto&) {
