@@ -19,9 +19,6 @@ constexpr char kXKind[] = "-x";
 constexpr char kWaylandKind[] = "-wayland";
 // Room for a name after the zero byte that makes it abstract.
 constexpr size_t kMaxName = sizeof(sockaddr_un::sun_path) - 1;
-// Later starts that ask who holds a name wait in this queue, never accepted; when it is full
-// they cannot ask, and take the holder for one of ours.
-constexpr int kAskQueue = 4;
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -60,8 +57,8 @@ std::string Shown(const std::string& name) {
     return "@" + name;
 }
 
-// The user of the process that holds `name`, when it answers; -1 when it cannot be asked (it
-// does not listen yet, or its queue is full).
+// The user of the process that holds `name`, when it listens; -1 otherwise. An instance of ours
+// never listens: a name only ever held by other processes of ours needs no asking.
 long HolderUid(const std::string& name) {
     const FileDescriptor probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!probe.valid())
@@ -137,8 +134,6 @@ SingleInstance::SingleInstance(const std::vector<std::string>& names) {
         const socklen_t length = Address(name, address);
         if (lock.valid() &&
             bind(lock.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
-            // Listening lets a later start ask who holds the name; a failure leaves the lock.
-            (void)listen(lock.get(), kAskQueue);
             fds_.push_back(lock.Release());
             continue;
         }

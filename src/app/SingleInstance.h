@@ -40,7 +40,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True when one of the names is held by another process: an instance of ours, or a process
-    // of another user (then Failure() says so). Either way this start must not run.
+    // of another user (Failure() says so when that process listens, as only a stranger's does).
+    // Either way this start must not run.
     bool AnotherIsRunning() const { return anotherRunning_; }
     // True while this instance holds the lock.
     bool Held() const { return !fds_.empty(); }
