@@ -45,7 +45,10 @@ std::string Name(const std::string& user, const char* kind, const std::string& k
     return user + kind + "#" + Hex(hash);
 }
 
+// The address of `name`; its length, 0 when the name is too long for one.
 socklen_t Address(const std::string& name, sockaddr_un& address) {
+    if (name.size() > kMaxName)
+        return 0;
     address = {};
     address.sun_family = AF_UNIX;
     // sun_path[0] stays zero: the name is abstract, no file.
@@ -129,9 +132,14 @@ SingleInstance::SingleInstance(const std::vector<std::string>& names) {
     // Every start takes the names in the same order, so two starts never hold one each.
     std::string trouble;
     for (const std::string& name : names) {
-        FileDescriptor lock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_un address;
         const socklen_t length = Address(name, address);
+        if (length == 0) {
+            trouble +=
+                (trouble.empty() ? "" : "; ") + Shown(name) + ": " + std::strerror(ENAMETOOLONG);
+            continue;
+        }
+        FileDescriptor lock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (lock.valid() &&
             bind(lock.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
             fds_.push_back(lock.Release());

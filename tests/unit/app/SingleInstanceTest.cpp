@@ -218,6 +218,13 @@ TEST(SingleInstance, NoLockAtAllRunsAndSaysWhyOnOneLine) {
         _exit(!instance.Held() && !instance.AnotherIsRunning() && said ? 0 : 1);
     }
     EXPECT_EQ(WaitFor(child), 0);
+
+    // A name too long for a socket address is no lock either, and no overrun.
+    SingleInstance tooLong({std::string(kMaxAbstractName + 1, 'n')});
+    EXPECT_FALSE(tooLong.Held());
+    EXPECT_FALSE(tooLong.AnotherIsRunning());
+    EXPECT_NE(tooLong.Failure().find("File name too long); running without it"), std::string::npos)
+        << tooLong.Failure();
 }
 
 // ---- Which names a start takes
