@@ -280,6 +280,9 @@ void X11SaverWindow::Show() {
         drawer_->ScheduleDraw();
     if (overScreen_) {
         keyboard_.Load(c_);
+        // Not on Qt's connection: Qt has asked for an XInput version of its own there.
+        if (HasOwnX11Connection())
+            rawKeys_.Listen(c_);
         TryGrab();
     }
 }
@@ -333,8 +336,8 @@ void X11SaverWindow::TryGrab() {
         xcb_grab_keyboard_reply(c_, keyboardCookie, nullptr), &free);
     const X11Reply<xcb_grab_pointer_reply_t> pointer(
         xcb_grab_pointer_reply(c_, pointerCookie, nullptr), &free);
-    const bool held = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
-                      pointer->status == XCB_GRAB_STATUS_SUCCESS;
+    keyboardHeld_ = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+    const bool held = keyboardHeld_ && pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
     if (held)
         grabRetry_.stop();
     else if (!grabRetry_.isActive())
@@ -393,9 +396,26 @@ bool X11SaverWindow::HandleInput(uint8_t type, const void* event) {
                             LogicalPoint(e->event_x, e->event_y));
         return true;
     }
+    case XCB_GE_GENERIC: {
+        const uint8_t keycode = rawKeys_.KeyOf(event);
+        if (keycode == 0)
+            return false;
+        if (!keyboardHeld_)
+            HandleRawKey(keycode);
+        return true;
+    }
     default:
         return false;
     }
+}
+
+void X11SaverWindow::HandleRawKey(uint8_t keycode) {
+    // A raw event tells no modifiers: those held now are the ones held with the key.
+    const X11Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c_, xcb_query_pointer(c_, target_.parent), nullptr), &free);
+    const uint32_t keysym = keyboard_.Keysym(keycode);
+    const KeyModifiers held = keyboard_.Held(pointer ? pointer->mask : 0);
+    client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
 }
 
 void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {

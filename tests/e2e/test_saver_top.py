@@ -1,6 +1,6 @@
 """The saver takes the top back from a window that covers it, and never fights for it: beside
 windows that want the top as much (a second saver, a screen locker) the X server stays nearly
-idle, and a key still ends the saver at once."""
+idle, and the first key ends the saver, even when another client holds the keyboard."""
 
 import subprocess
 import time
@@ -70,13 +70,24 @@ class TopChecks:
         self.assert_still_saving(first, first_window)
         self.assert_still_saving(second, second_window)
 
-        # The first saver holds the keyboard: the first key ends it. The second takes the
-        # keyboard then, and the next key ends it.
+        # One of them holds the keyboard; the other hears the key all the same.
         xwindows.keys(self.x, "a")
         self.assert_exits(first, 0, timeout=EXIT_SECONDS)
-        self.assert_still_saving(second, second_window)
+        self.assert_exits(second, 0, timeout=EXIT_SECONDS)
+
+    def test_a_plain_tab_ends_neither_saver(self):
+        first = self.start_saver()
+        first_window = self.wait_for_saver(first)
+        other = UserHome()
+        self.addCleanup(other.cleanup)
+        second = self.start("/s", home=other)
+        second_window = self.wait_for_saver(second)
+        xwindows.keys(self.x, "Tab")
         settle()
-        xwindows.keys(self.x, "a")
+        self.assert_still_saving(first, first_window)
+        self.assert_still_saving(second, second_window)
+        xwindows.keys(self.x, "shift+Tab")
+        self.assert_exits(first, 0, timeout=EXIT_SECONDS)
         self.assert_exits(second, 0, timeout=EXIT_SECONDS)
 
 
