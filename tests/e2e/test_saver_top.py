@@ -37,6 +37,16 @@ class TopChecks:
     def topmost(self):
         return xwindows.root_children(self.x)[0]
 
+    def start_two_savers(self):
+        """Two savers over the screen, each with a lock of its own, as when no lock can be had
+        at all: both run. Their runs and windows."""
+        first = self.start_saver()
+        first_window = self.wait_for_saver(first)
+        other = UserHome()
+        self.addCleanup(other.cleanup)
+        second = self.start("/s", home=other)
+        return first, first_window, second, self.wait_for_saver(second)
+
     def test_takes_the_top_back_from_windows_mapped_over_it(self):
         program = self.start_saver()
         window = self.wait_for_saver(program)
@@ -53,13 +63,7 @@ class TopChecks:
         self.assert_still_saving(program, window)
 
     def test_two_savers_and_a_locker_leave_the_server_idle_and_a_key_ends_them(self):
-        # Each with a lock of its own, as when no lock can be had at all: both run.
-        first = self.start_saver()
-        first_window = self.wait_for_saver(first)
-        other = UserHome()
-        self.addCleanup(other.cleanup)
-        second = self.start("/s", home=other)
-        second_window = self.wait_for_saver(second)
+        first, first_window, second, second_window = self.start_two_savers()
         self.rival("keep-on-top")
         time.sleep(FIGHT_START_SECONDS)
 
@@ -75,13 +79,8 @@ class TopChecks:
         self.assert_exits(first, 0, timeout=EXIT_SECONDS)
         self.assert_exits(second, 0, timeout=EXIT_SECONDS)
 
-    def test_a_plain_tab_ends_neither_saver(self):
-        first = self.start_saver()
-        first_window = self.wait_for_saver(first)
-        other = UserHome()
-        self.addCleanup(other.cleanup)
-        second = self.start("/s", home=other)
-        second_window = self.wait_for_saver(second)
+    def test_a_plain_tab_ends_neither_saver_and_shift_tab_ends_both(self):
+        first, first_window, second, second_window = self.start_two_savers()
         xwindows.keys(self.x, "Tab")
         settle()
         self.assert_still_saving(first, first_window)
