@@ -125,7 +125,7 @@ class SaverChecks:
         self.assert_still_saving(program, window)
 
 
-class SaverAgreesWithTheDialog(SaverTest):
+class SaverAgreesWithTheDialogWithoutWindowManager(SaverTest):
     """However a density is named, the saver's box is drawn at the dialog's scale."""
 
     SCREEN = SCREEN
