@@ -93,7 +93,8 @@ def override_redirect(x, window):
 
 
 def root_children(x):
-    """The ids of the root window's children, the top-level windows (frames under a manager)."""
+    """The ids of the root window's children, the top-level windows (frames under a manager),
+    the topmost first."""
     out = _listing(x, ["xwininfo", "-root", "-children"])
     return [int(m.group(1), 16) for m in (TREE_LINE.match(line) for line in out.splitlines())
             if m]
