@@ -183,10 +183,10 @@ class E2ETest(ProgramRuns, unittest.TestCase):
 
     # ---- Starting and ending the program
 
-    def start(self, *args, home=None, audio_file=None, env=None):
+    def start(self, *args, home=None, audio_file=None, env=None, spawn=children.spawn):
         """Starts the program; `env` adds to (or replaces) its environment."""
         program = Program(self.config.executable, args, home or self.home, self.x.display,
-                          audio_file=audio_file, extra_env=env)
+                          audio_file=audio_file, extra_env=env, spawn=spawn)
         self.addCleanup(self._finish, program)
         return program
 
