@@ -860,8 +860,29 @@ void WaylandSaverSurface::HoldChecked() {
     TopHold top{.tracked = !layerShell_, .had = topHad_, .has = false};
     for (const auto& output : outputs_)
         top.has |= output->activated;
-    if (InputHoldLost(KeyboardHolds(), top))
-        EndForLostInput();
+    if (!InputHoldLost(KeyboardHolds(), top)) {
+        keyboardAskedBack_ = false;
+        return;
+    }
+    if (layerShell_ && !keyboardAskedBack_) {
+        AskKeyboardBack();
+        return;
+    }
+    EndForLostInput();
+}
+
+// The layer shell gives the keyboard to the saver's overlays by right: a compositor that moved
+// it elsewhere when one of them went (its output was removed) gives it back when asked once
+// more. Asked once per loss, so as not to fight one that gave it to another overlay.
+void WaylandSaverSurface::AskKeyboardBack() {
+    keyboardAskedBack_ = true;
+    for (const auto& output : outputs_)
+        if (output->layer && output->mapped) {
+            zwlr_layer_surface_v1_set_keyboard_interactivity(
+                output->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+            wl_surface_commit(output->background);
+        }
+    CheckHold();
 }
 
 std::vector<KeyboardHold> WaylandSaverSurface::KeyboardHolds() const {

@@ -105,6 +105,7 @@ private:
     void Activated(WaylandOutput& output, bool activated);
     void CheckHold();
     void HoldChecked();
+    void AskKeyboardBack();
     void EndForLostInput();
     std::vector<KeyboardHold> KeyboardHolds() const; // of the seats that have a keyboard
 
@@ -134,6 +135,7 @@ private:
     wl_callback* holdCheck_ = nullptr;
     bool holdChangedSinceCheck_ = false;
     bool topHad_ = false;
+    bool keyboardAskedBack_ = false; // since the hold was last found whole
     QTimer keyboardDeadline_;
 
     bool shown_ = false;
