@@ -16,13 +16,7 @@ class MutterSession(WindowedSession):
                     for i in range(OUTPUT_COUNT))
 
     def compositor_env(self):
-        # A private session bus: mutter wants one, and must not meet the machine's own.
-        bus = self.helper(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          dict(self.env))
-        address = bus.stdout.readline().decode().strip()
-        if not address:
-            raise RuntimeError("dbus-daemon gave no address")
-        return {"DBUS_SESSION_BUS_ADDRESS": address,
+        return {**self.session_bus_env(),
                 "MUTTER_DEBUG_NUM_DUMMY_MONITORS": str(OUTPUT_COUNT),
                 "MUTTER_DEBUG_DUMMY_MODE_SPECS": "{}x{}".format(*OUTPUT_SIZE)}
 

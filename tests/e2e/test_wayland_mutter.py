@@ -4,11 +4,11 @@ window that opens under it and takes the keyboard ends it before a key reaches t
 
 import unittest
 
-from fullscreenwindow import FullScreenWindowChecks, WindowedTest
+from windowedchecks import WindowedSaverChecks, WindowedTest
 from muttersession import MutterSession
 
 
-class MutterFullScreenWindow(FullScreenWindowChecks, WindowedTest):
+class MutterFullScreenWindow(WindowedSaverChecks, WindowedTest):
     SESSION = MutterSession
 
 

@@ -10,7 +10,7 @@ import time
 import unittest
 
 import xwindows
-from fullscreenwindow import KEY_WINDOW_VARIABLE, KeyWindow
+from windowedchecks import KEY_WINDOW_VARIABLE, KeyWindow
 from nestedsway import OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
 from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
 from wayland import WaylandTest, settle

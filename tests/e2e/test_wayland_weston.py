@@ -4,11 +4,11 @@ that opens under it and takes the keyboard ends it before a key reaches that win
 
 import unittest
 
-from fullscreenwindow import FullScreenWindowChecks, WindowedTest
+from windowedchecks import WindowedSaverChecks, WindowedTest
 from westonsession import WestonSession
 
 
-class WestonFullScreenWindow(FullScreenWindowChecks, WindowedTest):
+class WestonFullScreenWindow(WindowedSaverChecks, WindowedTest):
     SESSION = WestonSession
 
 

@@ -79,18 +79,26 @@ class WindowedSession(WaylandSession):
         self._wait_for_compositor()
         self.env["WAYLAND_DISPLAY"] = self._wayland_socket()
         self._place_output_windows()
-        # Its desktop drawn over every output: until then a bare output would pass for black.
-        _left, _top, width, height = self.area()
-        wait_until(lambda: self.screenshot().non_black_bounds() == (0, 0, width, height),
-                   COMPOSITOR_START_SECONDS, f"{self.NAME}'s desktop on every output",
-                   error=WaylandError)
+        wait_until(lambda: self.desktop_drawn(self.screenshot()), COMPOSITOR_START_SECONDS,
+                   f"{self.NAME}'s desktop on every output", error=WaylandError)
 
-    def helper(self, args, env):
-        """A process the compositor needs beside it (a session bus), ended with the session."""
-        process = self.spawn(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL)
-        self._helpers.append(process)
-        return process
+    def session_bus_env(self):
+        """A private session bus, ended with the session: the compositor wants one, and must
+        not meet the machine's own."""
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         env=dict(self.env), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL)
+        self._helpers.append(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise WaylandError("dbus-daemon gave no address")
+        return {"DBUS_SESSION_BUS_ADDRESS": address}
+
+    def desktop_drawn(self, shot):
+        """Whether the compositor has drawn its desktop on every output (until then a bare
+        output would pass for black): one that is not black anywhere."""
+        _left, _top, width, height = self.area()
+        return shot.non_black_bounds() == (0, 0, width, height)
 
     def stop_compositor(self):
         if self._compositor is not None:

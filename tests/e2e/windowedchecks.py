@@ -1,8 +1,9 @@
-"""The saver's tests on a compositor without the layer shell (weston, mutter), where it is a
-full-screen window of each output: every output black but for the one box, no pointer, the
-usual input ends it, and a window that opens under it and takes the keyboard ends it before a
-key can type into that window. A test module makes one class per compositor from
-FullScreenWindowChecks and WindowedTest, naming its SESSION."""
+"""The saver's tests on a compositor that runs as windows of an X server (windowedsession.py):
+weston and mutter, which lack the layer shell (the saver is a full-screen window of each output),
+and kwin, which has it. Every output black but for the one box, no pointer, the usual input ends
+it, and a window that opens under it and takes the keyboard ends it before a key can type into
+that window. A test module makes one class per compositor from WindowedSaverChecks and
+WindowedTest, naming its SESSION."""
 
 import os
 import subprocess
@@ -89,6 +90,9 @@ class WindowedTest(WaylandTest):
         wait_until(lambda: self.shows_desktop(self.screenshot()), GONE_SECONDS,
                    "the desktop to show again")
 
+    def assert_no_pointer(self):
+        """The screenshots show the compositor's pointer: the sprite's sightings check it."""
+
     def pointer_seen(self):
         """True when the screenshot shows the pointer where it is (the square at its hot spot
         changes when it moves away); it is put back."""
@@ -109,7 +113,7 @@ class WindowedTest(WaylandTest):
         return window
 
 
-class FullScreenWindowChecks:
+class WindowedSaverChecks:
     def test_covers_every_output_with_one_box_and_no_pointer(self):
         self.assertTrue(self.shows_desktop(self.screenshot()), "no desktop to begin with")
         # The checks below can fail: the screenshots do show the pointer.
@@ -123,6 +127,7 @@ class FullScreenWindowChecks:
                         top <= sprite.y and sprite.y + sprite.height <= top + height, sprite)
         for _ in range(SAMPLES):
             self.assertIsNotNone(self.sighting(), "the box vanished")
+        self.assert_no_pointer()
         self.assert_still_saving(program)
         xwindows.keys(self.x, "a")
         self.assert_ends(program)
