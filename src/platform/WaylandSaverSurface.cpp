@@ -135,6 +135,7 @@ struct WaylandListeners {
     static const wl_pointer_listener pointer;
     static const wl_keyboard_listener keyboard;
     static const wl_callback_listener holdCheck;
+    static const wl_callback_listener retireCheck;
 
     static WaylandSaverSurface* Of(void* data) { return static_cast<WaylandSaverSurface*>(data); }
     static WaylandOutput& OutputOf(void* data) { return *static_cast<WaylandOutput*>(data); }
@@ -304,6 +305,14 @@ const wl_callback_listener WaylandListeners::holdCheck{
     [](void* data, wl_callback*, uint32_t) { Of(data)->HoldChecked(); },
 };
 
+const wl_callback_listener WaylandListeners::retireCheck{
+    [](void* data, wl_callback*, uint32_t) {
+        WaylandSaverSurface* owner = Of(data);
+        Drop(owner->retireCheck_, wl_callback_destroy);
+        owner->RetiredGone();
+    },
+};
+
 // ---- Setting up
 
 std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(const QString& title,
@@ -394,6 +403,8 @@ WaylandSaverSurface::~WaylandSaverSurface() {
     pictureBuffers_.reset();
     Drop(black_, wl_buffer_destroy);
     Drop(holdCheck_, wl_callback_destroy);
+    Drop(retireCheck_, wl_callback_destroy);
+    RetiredGone();
     while (!seats_.empty())
         RemoveSeat(*seats_.back());
     Drop(outputManager_, zxdg_output_manager_v1_destroy);
@@ -597,12 +608,32 @@ void WaylandSaverSurface::Uncover(WaylandOutput& o) {
     Drop(o.layer, zwlr_layer_surface_v1_destroy);
     Drop(o.toplevel, xdg_toplevel_destroy);
     Drop(o.xdgSurface, xdg_surface_destroy);
-    Drop(o.background, wl_surface_destroy);
+    Retire(o.background);
     Drop(o.fullBlack, wl_buffer_destroy);
     o.mapped = false;
     o.width = o.height = 0;
     o.spriteBuffer = nullptr;
     o.spriteX = o.spriteY = INT_MIN;
+}
+
+// An output's surface is destroyed once the compositor has sent what it still had to say about
+// it (the keyboard's or the pointer's leave): libwayland loses track of a surface destroyed while
+// such an event waits in its queue, and never frees it.
+void WaylandSaverSurface::Retire(wl_surface*& surface) {
+    if (!surface)
+        return;
+    retired_.push_back(surface);
+    surface = nullptr;
+    if (!retireCheck_) {
+        retireCheck_ = wl_display_sync(connection_->Display());
+        wl_callback_add_listener(retireCheck_, &WaylandListeners::retireCheck, this);
+    }
+}
+
+void WaylandSaverSurface::RetiredGone() {
+    for (wl_surface* surface : retired_)
+        wl_surface_destroy(surface);
+    retired_.clear();
 }
 
 void WaylandSaverSurface::UpdateArea() {

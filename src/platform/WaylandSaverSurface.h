@@ -79,6 +79,8 @@ private:
     void Cover(WaylandOutput& output);
     void Configured(WaylandOutput& output, int width, int height);
     void Uncover(WaylandOutput& output);
+    void Retire(wl_surface*& surface);
+    void RetiredGone();
     void UpdateArea();
 
     // The sprite.
@@ -136,6 +138,9 @@ private:
     bool holdChangedSinceCheck_ = false;
     bool topHad_ = false;
     bool keyboardAskedBack_ = false; // since the hold was last found whole
+
+    std::vector<wl_surface*> retired_; // unmapped, destroyed when retireCheck_ is answered
+    wl_callback* retireCheck_ = nullptr;
     QTimer keyboardDeadline_;
 
     bool shown_ = false;
