@@ -5,9 +5,9 @@
 // panel), else a full-screen top-level window. The sprite's picture is a subsurface of each
 // output's surface that the sprite overlaps, showing the part that lies on it, so that the one
 // sprite moves over the box around all outputs. Outputs that come, go or change size while it
-// runs are followed. Every seat is heard; the pointer is hidden on every entry. Where a full-screen
-// window has to do, the saver ends when another window takes the keyboard or the top from it, as
-// it would on input: the next key would otherwise type into a window that no one sees.
+// runs are followed. Every seat is heard; the pointer is hidden on every entry. When another
+// window takes the keyboard (or, from a full-screen window, the top) and the saver cannot take it
+// back, it ends as it would on input: the next key would type into a window that no one sees.
 
 #include "CoalescedCall.h"
 #include "OutputLayout.h"
