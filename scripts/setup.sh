@@ -20,6 +20,7 @@ VANTUSAV_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
     sway grim swayidle
     pulseaudio pulseaudio-utils
+    weston mutter dbus kwin-wayland
     python3 dpkg-dev file desktop-file-utils lintian
 )
 
