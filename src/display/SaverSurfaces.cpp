@@ -1,7 +1,6 @@
 #include "SaverSurfaces.h"
 
 #include "DisplaySession.h"
-#include "Image.h"
 #include "ProgramInfo.h"
 #include "QtSaverSurface.h"
 #include "SaverQtPlatform.h"
@@ -15,14 +14,6 @@
 #include <cstdlib>
 
 THook<ScreenSurfaceFactory> ScreenSurfaceHook;
-
-TImage* ShownPicture(SaverPictures pictures) {
-    TImage* shown = nullptr;
-    for (TImage* picture : pictures)
-        if (picture->Visible())
-            shown = picture;
-    return shown;
-}
 
 std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                 SaverPictures pictures,

@@ -6,18 +6,37 @@
 
 #include "ShiftState.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <span>
 
-class TImage;
+// A sprite picture as a surface reads it; the form's picture components are ones.
+class SaverPicture {
+public:
+    virtual bool Visible() const = 0;
+    // Its place and size in the area.
+    virtual QRect Bounds() const = 0;
+    // Its pixels at its own size.
+    virtual QImage Pixels() const = 0;
+
+protected:
+    ~SaverPicture() = default;
+};
 
 // The sprite pictures, all at one place; at most one of them is visible.
-using SaverPictures = std::span<TImage* const>;
+using SaverPictures = std::span<const SaverPicture* const>;
 
 // The visible one of `pictures` (the last, were there more); null when none is.
-TImage* ShownPicture(SaverPictures pictures);
+inline const SaverPicture* ShownPicture(SaverPictures pictures) {
+    const SaverPicture* shown = nullptr;
+    for (const SaverPicture* picture : pictures)
+        if (picture->Visible())
+            shown = picture;
+    return shown;
+}
 
 // What a surface tells its form. Places are in the area's logical pixels.
 class SaverSurfaceClient {

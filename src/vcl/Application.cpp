@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include "CoalescedCall.h"
-#include "Form.h"
 #include "SaverQtPlatform.h"
 
 #include <QApplication>
@@ -28,7 +27,7 @@ void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
         return;
     }
     QMessageBox box(icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Warning,
-                    Title, text, QMessageBox::Ok, MainForm);
+                    Title, text, QMessageBox::Ok, MainForm ? mainWindow_ : nullptr);
     box.exec();
 }
 
@@ -47,7 +46,7 @@ int TApplication::Run() {
     if (terminated_)
         return 0;
     if (MainForm)
-        MainForm->ShowMain();
+        showMain_();
     return QApplication::exec();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class QWidget;
 class TForm;
 
 class TApplication {
@@ -35,8 +36,11 @@ public:
     template <class Form> void CreateForm(Form*& reference) {
         auto* form = new Form();
         reference = form;
-        if (!MainForm)
+        if (!MainForm) {
             MainForm = form;
+            mainWindow_ = form;
+            showMain_ = [form] { form->ShowMain(); };
+        }
         form->RunCreate();
     }
 
@@ -48,6 +52,9 @@ public:
     TForm* MainForm = nullptr;
 
 private:
+    // The main form as the boxes' parent and as what Run shows, set with MainForm.
+    QWidget* mainWindow_ = nullptr;
+    std::function<void()> showMain_;
     bool terminated_ = false; // asked to end before the loop ran, e.g. from a message box
 };
 

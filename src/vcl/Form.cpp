@@ -60,8 +60,13 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {
 }
 
 TForm::~TForm() {
-    for (TImage* picture : pictures_)
+    for (TImage* picture : images_)
         picture->SetDrawnBy(nullptr);
+}
+
+void TForm::SetSpritePictures(std::span<TImage* const> pictures) {
+    images_ = pictures;
+    pictures_.assign(pictures.begin(), pictures.end());
 }
 
 bool TForm::EmbedInto(quintptr hostWindow) {
@@ -78,7 +83,7 @@ void TForm::UseSurface(std::unique_ptr<SaverSurface> surface) {
     surface_ = std::move(surface);
     if (!surface_->DrawsPictures())
         return;
-    for (TImage* picture : pictures_)
+    for (TImage* picture : images_)
         picture->SetDrawnBy(surface_.get());
 }
 
@@ -191,7 +196,7 @@ void TForm::keyPressEvent(QKeyEvent* e) {
 // Events over the visible sprite picture belong to the picture, which has no handlers: those
 // the form hears all the same (the display system's surface hands it every one) go no further.
 bool TForm::OverPicture(const QPoint& p) const {
-    const TImage* shown = ShownPicture(pictures_);
+    const SaverPicture* shown = ShownPicture(pictures_);
     return shown && shown->Bounds().contains(p);
 }
 

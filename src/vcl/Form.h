@@ -12,6 +12,10 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
+
+class TImage;
 
 enum class TWindowState { wsNormal, wsMaximized };
 enum class TFormBorderStyle { bsDialog, bsNone };
@@ -57,7 +61,7 @@ public:
     // The sprite pictures. Where the display system's own surface presents the full-screen
     // form, it draws these and the form itself is never shown as a window; input over the
     // visible one belongs to it.
-    void SetSpritePictures(SaverPictures pictures) { pictures_ = pictures; }
+    void SetSpritePictures(std::span<TImage* const> pictures);
 
     // Shows the form inside another program's window, as large as it, deaf to input (the
     // host takes the input and ends the form by a signal). Before the form is first shown.
@@ -93,7 +97,8 @@ private:
     void PresentDialog();
     void PresentFullScreen();
 
-    SaverPictures pictures_;
+    std::span<TImage* const> images_;
+    std::vector<const SaverPicture*> pictures_; // the same, as the surface reads them
     std::unique_ptr<SaverSurface> surface_;
     quintptr host_ = 0;
     bool shownOnce_ = false;

@@ -3,14 +3,13 @@
 // events over it, so they never reach the window beneath.
 
 #include "Bitmap.h"
+#include "SaverSurface.h"
 
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
-class SaverSurface;
-
-class TImage : public QWidget {
+class TImage : public QWidget, public SaverPicture {
 public:
     explicit TImage(QWidget* parent);
 
@@ -18,6 +17,7 @@ public:
     // Draws the bitmap at `scale` times its size (smoothly below 1, pixel-sharp otherwise).
     void SetScale(qreal scale);
     const TBitmap& Picture() const { return picture_; }
+    QImage Pixels() const override { return picture_.Image(); }
 
     int Top() const { return Bounds().y(); }
     int Left() const { return Bounds().x(); }
@@ -25,10 +25,10 @@ public:
     void SetLeft(int left);
     int Width() const { return Bounds().width(); }
     int Height() const { return Bounds().height(); }
-    bool Visible() const { return drawnBy_ ? visible_ : isVisibleTo(parentWidget()); }
+    bool Visible() const override { return drawnBy_ ? visible_ : isVisibleTo(parentWidget()); }
     void SetVisible(bool visible);
     // Its place and size in the form.
-    QRect Bounds() const { return drawnBy_ ? bounds_ : geometry(); }
+    QRect Bounds() const override { return drawnBy_ ? bounds_ : geometry(); }
 
     // The saver's surface that draws the picture itself, which then hears of each change of
     // what it shows or where; null when Qt draws it as a widget. While a surface draws it, the

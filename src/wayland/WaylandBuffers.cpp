@@ -1,6 +1,5 @@
 #include "WaylandBuffers.h"
 
-#include "Image.h"
 #include "PixelFormat.h"
 
 #include <QImage>
@@ -71,11 +70,11 @@ WaylandPictures::~WaylandPictures() {
             wl_buffer_destroy(buffer);
 }
 
-wl_buffer* WaylandPictures::BufferFor(const TImage* picture, int scale) {
+wl_buffer* WaylandPictures::BufferFor(const SaverPicture* picture, int scale) {
     const auto key = std::make_pair(picture, scale);
     if (const auto found = buffers_.find(key); found != buffers_.end())
         return found->second;
-    const QImage source = picture->Picture().Image();
+    const QImage source = picture->Pixels();
     // Enlarged pixel by pixel for a high-density output, never blurred.
     const QImage pixels =
         source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)

@@ -25,9 +25,9 @@ public:
     WaylandPictures& operator=(const WaylandPictures&) = delete;
 
     // The picture, `scale` buffer pixels to each of its own (sharp); null on failure.
-    wl_buffer* BufferFor(const TImage* picture, int scale);
+    wl_buffer* BufferFor(const SaverPicture* picture, int scale);
 
 private:
     wl_shm* shm_;
-    std::map<std::pair<const TImage*, int>, wl_buffer*> buffers_;
+    std::map<std::pair<const SaverPicture*, int>, wl_buffer*> buffers_;
 };

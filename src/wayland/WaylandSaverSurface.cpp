@@ -1,7 +1,6 @@
 #include "WaylandSaverSurface.h"
 
 #include "DisplaySession.h"
-#include "Image.h"
 #include "InputHold.h"
 #include "KeysymKey.h"
 #include "ScreenScale.h"
@@ -675,7 +674,7 @@ void WaylandSaverSurface::SchedulePresent() {
 void WaylandSaverSurface::Present() {
     if (hidden_)
         return;
-    const TImage* shown = ShownPicture(pictures_);
+    const SaverPicture* shown = ShownPicture(pictures_);
     LayoutRect sprite;
     if (shown) {
         const QRect r = shown->Bounds();
@@ -686,7 +685,7 @@ void WaylandSaverSurface::Present() {
     connection_->Flush();
 }
 
-void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
+void WaylandSaverSurface::PresentOn(WaylandOutput& o, const SaverPicture* shown,
                                     const LayoutRect& sprite) {
     if (!o.mapped || !o.sprite)
         return;

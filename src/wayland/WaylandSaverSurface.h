@@ -86,7 +86,7 @@ private:
     // The sprite.
     void SchedulePresent();
     void Present();
-    void PresentOn(WaylandOutput& output, const TImage* shown, const LayoutRect& sprite);
+    void PresentOn(WaylandOutput& output, const SaverPicture* shown, const LayoutRect& sprite);
 
     // Input, from each seat.
     void AddSeat(uint32_t name, uint32_t version);

@@ -2,16 +2,13 @@
 // The few direct calls to the X server that Qt has no API for, shared by the saver's surface,
 // its server-side pictures and the host-window support.
 
+#include "X11Reply.h"
+
 #include <QtGlobal>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 struct xcb_connection_t;
-
-// A reply (or an event) xcb hands over, freed with the holder.
-template <class Reply> using X11Reply = std::unique_ptr<Reply, decltype(&free)>;
 
 // The application's X connection: Qt's, or the program's own where it has one; null when it
 // does not run on an X server.

@@ -1,7 +1,7 @@
 #include "X11EventPump.h"
 
 #include "ProgramInfo.h"
-#include "X11Connection.h"
+#include "X11Reply.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 

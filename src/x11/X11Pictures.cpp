@@ -1,6 +1,5 @@
 #include "X11Pictures.h"
 
-#include "Image.h"
 #include "X11Connection.h"
 
 #include <QImage>
@@ -61,14 +60,14 @@ void X11Pictures::ScheduleDraw() {
     draw_.Schedule();
 }
 
-QRect X11Pictures::DeviceRect(const TImage* image) const {
+QRect X11Pictures::DeviceRect(const SaverPicture* image) const {
     const QRect r = image->Bounds();
     return {qRound(r.x() * ratio_), qRound(r.y() * ratio_), qRound(r.width() * ratio_),
             qRound(r.height() * ratio_)};
 }
 
 void X11Pictures::Draw() {
-    const TImage* shown = ShownPicture(pictures_);
+    const SaverPicture* shown = ShownPicture(pictures_);
     const QRect now = shown ? DeviceRect(shown) : QRect();
     const QRect both = drawn_.united(now);
     if (shown)
@@ -114,7 +113,7 @@ void X11Pictures::PrepareScratch(QSize size) {
 }
 
 // The picture at `size` device pixels, uploaded once for each size it is shown at.
-uint32_t X11Pictures::PixmapFor(const TImage* image, QSize size) {
+uint32_t X11Pictures::PixmapFor(const SaverPicture* image, QSize size) {
     xcb_connection_t* c = c_;
     if (const auto found = pixmaps_.find(image); found != pixmaps_.end()) {
         if (found->second.size == size)
@@ -123,7 +122,7 @@ uint32_t X11Pictures::PixmapFor(const TImage* image, QSize size) {
         pixmaps_.erase(found);
     }
     // Enlarged for a high-density screen pixel by pixel, never blurred; averaged when smaller.
-    const QImage source = image->Picture().Image();
+    const QImage source = image->Pixels();
     const Qt::TransformationMode mode =
         size.width() < source.width() ? Qt::SmoothTransformation : Qt::FastTransformation;
     const QImage pixels =

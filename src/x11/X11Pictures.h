@@ -1,7 +1,7 @@
 #pragma once
 // Draws the saver's picture on the X server itself: each bitmap is uploaded once as a server
 // pixmap, the window's own background is black, and a change of the shown picture or its place
-// is composed off screen and reaches the window as one copy. The pictures stay ordinary TImage
+// is composed off screen and reaches the window as one copy. The pictures stay the form's
 // components; this only mirrors what they show.
 
 #include "CoalescedCall.h"
@@ -37,8 +37,8 @@ private:
     };
 
     void Draw();
-    QRect DeviceRect(const TImage* image) const;
-    uint32_t PixmapFor(const TImage* image, QSize size);
+    QRect DeviceRect(const SaverPicture* image) const;
+    uint32_t PixmapFor(const SaverPicture* image, QSize size);
     // The scratch for a picture of `size`, black around the place it is copied to.
     void PrepareScratch(QSize size);
 
@@ -49,7 +49,7 @@ private:
     qreal ratio_;
     SaverPictures pictures_;
     uint32_t gc_ = 0;
-    std::map<const TImage*, Uploaded> pixmaps_;
+    std::map<const SaverPicture*, Uploaded> pixmaps_;
     // Where a step is composed before it goes to the window: the picture in the middle, a
     // black margin of half its size around it that nothing ever draws on.
     uint32_t scratch_ = 0;

@@ -25,7 +25,7 @@ const QSize kArea{1600, 900};
 class RecordingSurface : public SaverSurface {
 public:
     struct Present {
-        const TImage* picture;
+        const SaverPicture* picture;
         QRect place;
     };
 
@@ -52,7 +52,7 @@ public:
 private:
     SaverPictures pictures_;
     CoalescedCall present_{[this] {
-        const TImage* shown = ShownPicture(pictures_);
+        const SaverPicture* shown = ShownPicture(pictures_);
         presents.push_back({shown, shown ? shown->Bounds() : QRect()});
     }};
 };
@@ -100,7 +100,9 @@ TEST_F(SurfaceTest, EachTickIsOnePresentOfTheShownPictureAtItsPlace) {
         ASSERT_EQ(surface_->presents.size(), static_cast<size_t>(tick)) << "tick " << tick;
         EXPECT_GT(surface_->changes - changesBefore, 1) << "a tick changes more than one thing";
         const RecordingSurface::Present& last = surface_->presents.back();
-        EXPECT_EQ(last.picture, ShownPicture(FormMain->Frames)) << "tick " << tick;
+        const std::vector<const SaverPicture*> frames(FormMain->Frames.begin(),
+                                                      FormMain->Frames.end());
+        EXPECT_EQ(last.picture, ShownPicture(frames)) << "tick " << tick;
         EXPECT_NE(last.picture, nullptr) << "tick " << tick;
         EXPECT_EQ(last.place, FormMain->ImageSkelbinSides->Bounds()) << "tick " << tick;
         EXPECT_TRUE(QRect(QPoint(0, 0), kArea).contains(last.place)) << "tick " << tick;
