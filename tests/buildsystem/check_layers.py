@@ -32,7 +32,7 @@ LAYERS = {
 }
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
-# The libraries of our folders are named vantusav_FOLDER.
+# The libraries of our folders are named vantusav_FOLDER, or vantusav_FOLDER_PART for more.
 LINK = re.compile(r"target_link_libraries\(\s*(\S+)([^)]*)\)", re.DOTALL)
 OUR_LIBRARY = re.compile(r"\bvantusav_(\w+)")
 
@@ -159,6 +159,12 @@ def cycle_within(start, group, uses):
     return [start]
 
 
+def folder_of_library(library):
+    """The folder whose library `library` is (vantusav_FOLDER or vantusav_FOLDER_PART), if any."""
+    owners = [folder for folder in LAYERS if library == folder or library.startswith(folder + "_")]
+    return max(owners, key=len) if owners else None
+
+
 def link_problems(src):
     problems = []
     for folder in sorted(LAYERS):
@@ -169,7 +175,7 @@ def link_problems(src):
             text = re.sub(r"#.*", "", f.read())
         for target, linked in LINK.findall(text):
             for library in OUR_LIBRARY.findall(linked):
-                used = library if library in LAYERS else None
+                used = folder_of_library(library)
                 if used and used != folder and used not in LAYERS[folder]:
                     problems.append(f"src/{folder}/CMakeLists.txt: {target} links "
                                     f"vantusav_{library}, but {folder}/ may not use {used}/")
