@@ -50,34 +50,46 @@ class SoundServerRuns(SaverTest):
         # A daemon the program starts and leaves comes to this process, where it can be seen.
         children.adopt_orphans()
 
+    def setUp(self):
+        super().setUp()
+        self.before = set(children.current_children())
+        # Whatever a run left is ended, failed or not, so that it cannot serve the next run (a
+        # session bus left on the display would).
+        self.addCleanup(lambda: children.end_adopted(self.left_running()))
+
+    def left_running(self):
+        return {pid: command for pid, command in children.current_children().items()
+                if pid not in self.before}
+
     def run_saver(self, settings, env=None, audio_file=None, while_saving=None):
         """Starts the saver, lets it run and ends it with a key, checking the time limits and
         that nothing it started is left running."""
-        before = set(children.current_children())
+        self.before |= set(children.current_children())  # what the test itself runs
         started = time.monotonic()
-        program = self.start_saver(settings, env=env, audio_file=audio_file)
-        self.wait_for_saver(program)
-        self.assertLess(time.monotonic() - started, SHOW_SECONDS,
-                        "the window was held back by the sound")
-        time.sleep(RUN_SECONDS)
-        if while_saving:
-            while_saving(program)
-        self.assertTrue(program.running(), program.describe())
-        xwindows.keys(self.x, "Escape")
-        pressed = time.monotonic()
-        wait_until(lambda: not self.windows_of(program), GONE_SECONDS,
-                   "the window to go after the key")
-        self.assert_exits(program, 0, timeout=max(0.0, pressed + ENDED_SECONDS - time.monotonic()))
-        self.assert_nothing_left(before)
-        return program
-
-    def assert_nothing_left(self, before):
-        left = {pid: command for pid, command in children.current_children().items()
-                if pid not in before}
+        with self.started_saver(settings, env=env, audio_file=audio_file) as program:
+            self.wait_for_saver(program)
+            self.assertLess(time.monotonic() - started, SHOW_SECONDS,
+                            "the window was held back by the sound")
+            time.sleep(RUN_SECONDS)
+            if while_saving:
+                while_saving(program)
+            self.assertTrue(program.running(), program.describe())
+            xwindows.keys(self.x, "Escape")
+            pressed = time.monotonic()
+            wait_until(lambda: not self.windows_of(program), GONE_SECONDS,
+                       "the window to go after the key")
+            self.assert_exits(program, 0,
+                              timeout=max(0.0, pressed + ENDED_SECONDS - time.monotonic()))
+        left = self.left_running()
         children.end_adopted(left)
         self.assertEqual(left, {}, "processes left running after the program ended")
         self.assertFalse(os.path.exists(os.path.join(self.home.path, ".dbus")),
                          "a session bus was started for the program")
+        return program
+
+    def started_saver(self, settings, **kwargs):
+        self.home.write_settings(settings_text(**settings))
+        return self.started("/s", **kwargs)
 
 
 class HungSoundServer(SoundServerRuns):
