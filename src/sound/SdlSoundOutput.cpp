@@ -1,7 +1,6 @@
 #include "SdlSoundOutput.h"
 
 #include "DecodedWave.h"
-#include "SessionBus.h"
 #include "SoundFileLookup.h"
 #include "SoundFileRead.h"
 
@@ -40,13 +39,10 @@ bool SdlSoundOutput::Play(const char* file, unsigned flags) {
     bytes = {}; // the decoded samples are all that is needed now
     if (!wave)
         return false;
-    if (!device_) {
-        // Before the device thread exists: the environment is changed on this thread only.
-        KeepSessionBusFromAutolaunching();
+    if (!device_)
         device_ = std::make_unique<SoundDevice>(request_);
-    } else if (device_->Query().phase == SoundDevice::Phase::Failed) {
+    else if (device_->Query().phase == SoundDevice::Phase::Failed)
         return false; // do not probe again for every cue
-    }
     const SoundDevice::Ticket ticket = device_->Submit(std::move(*wave));
     if (flags == SND_ASYNC)
         return true;

@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 #include "QuietStderr.h"
+#include "SessionBus.h"
 #include "SoundStream.h"
 
 #include <condition_variable>
@@ -81,10 +82,6 @@ namespace {
 
 std::optional<OpenDevice> OpenSdlDevice(const SoundDeviceRequest& request,
                                         SDL_AudioCallback callback, void* userdata) {
-    // Qt owns the process's signals and the pulse/pipewire stream gets our name.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kProgramTitle);
-
     const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return std::nullopt;
@@ -108,6 +105,12 @@ std::optional<OpenDevice> OpenSdlDevice(const SoundDeviceRequest& request,
 
 SoundDevice::SoundDevice(const SoundDeviceRequest& request)
     : shared_(std::make_shared<Shared>(request)) {
+    // Set before the thread starts: SDL's hints and the environment are not guarded against
+    // threads that read them meanwhile. Qt owns the process's signals and the pulse/pipewire
+    // stream gets our name.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kProgramTitle);
+    KeepSessionBusFromAutolaunching();
     shared_->openingSince = Clock::now();
     // The thread holds the shared state: it outlives this object when Close gives up on it.
     thread_ = std::thread(&SoundDevice::Run, shared_);
