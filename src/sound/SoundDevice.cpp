@@ -38,7 +38,6 @@ struct SoundDevice::Shared {
         {
             const std::lock_guard lock(mutex);
             silence = spec.silence;
-            ++periods;
             lastAsked = Clock::now();
             if (sound) {
                 // Asked again: the previous period has gone to the driver.
@@ -74,7 +73,6 @@ struct SoundDevice::Shared {
     std::unique_ptr<SoundStream> sound;
     Ticket sounding = 0;
     int periodsSinceEnd = 0;
-    unsigned long periods = 0;
     Clock::time_point lastAsked{};
 };
 
@@ -152,7 +150,6 @@ SoundDevice::Status SoundDevice::Query() {
     status.waiting = s.wave.has_value() || s.converting;
     status.audible = s.Audible();
     status.sounding = s.sounding;
-    status.periods = s.periods;
     status.lastAsked = s.lastAsked;
     status.openingSince = s.openingSince;
     if (s.sound && !status.audible)
@@ -253,6 +250,8 @@ void SoundDevice::Run(std::shared_ptr<Shared> shared) {
         SDL_CloseAudioDevice(device->id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // Not a thread SDL made: what SDL keeps for it (its last error) is freed here.
+    SDL_TLSCleanup();
     lock.lock();
     std::unique_ptr<SoundStream> last = std::move(s.sound);
     std::optional<DecodedWave> forgotten = std::exchange(s.wave, std::nullopt);

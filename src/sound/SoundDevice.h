@@ -47,8 +47,7 @@ public:
         // The sound in the device has not all been heard yet; which one that is.
         bool audible = false;
         Ticket sounding = 0;
-        // Periods the device has asked for, and since when it last asked (or was opened).
-        unsigned long periods = 0;
+        // When the device last asked for samples (or was opened).
         Clock::time_point lastAsked{};
         // Since when the device is being opened (Opening only).
         Clock::time_point openingSince{};

@@ -90,7 +90,8 @@ TEST_F(HungServerTest, NoCallWaitsForTheServer) {
     EXPECT_LT(Timed([&] { output.Stop(); }), kPrompt);
     EXPECT_FALSE(output.IsPlaying()) << "stopped";
     EXPECT_LT(Timed([&] { played = output.Play(cue.c_str(), SND_ASYNC); }), kPrompt);
-    std::this_thread::sleep_for(kSoundOpenWait);
+    // The wait counts from the moment the device thread began to open it.
+    std::this_thread::sleep_for(kSoundOpenWait + kPrompt);
     EXPECT_FALSE(output.IsPlaying()) << "a device that does not open plays nothing";
     EXPECT_FALSE(output.DeviceSpec().has_value());
 
