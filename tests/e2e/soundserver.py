@@ -94,6 +94,12 @@ class PulseServer:
         return subprocess.run(["pactl", "info"], env=self._env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL).returncode == 0
 
+    def streams(self):
+        """How many streams play into the server (its sink inputs)."""
+        listed = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self._env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+        return len(listed.stdout.splitlines())
+
     def record(self, path):
         """parec of the null sink's monitor into `path` (raw); stop it with children.stop."""
         with open(path, "wb") as out:

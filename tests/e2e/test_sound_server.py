@@ -135,14 +135,27 @@ class WorkingSoundServer(SoundServerRuns):
         self.assertGreater(heard, expected - HEARD_MARGIN_SECONDS,
                            f"{heard:.3f} s heard of a {expected:.3f} s cue")
 
-    def test_a_server_that_hangs_while_the_device_is_open_holds_nothing(self):
+    def hang_with_the_device_open(self, program):
+        self.assertEqual(self.pulse.streams(), 1, f"no device open: {program.describe()}")
+        self.pulse.hang()
+
+    def test_a_server_that_hangs_before_the_start_or_while_the_device_is_open_holds_nothing(self):
         tone = self.home.file("short.wav")
         audio.write_tone(tone, SHORT_TONE_SECONDS, TONE_HZ, TONE_AMPLITUDE)
-        self.addCleanup(self.pulse.resume)
-        # The start cue opens the device; the server stops before the bounce and end cues.
-        self.run_saver({"Start_Sound": "yes", "Start_Sound_File": tone, "Bounce_Sound": "yes",
-                        "End_Sound": "yes", "Speed": "50"},
-                       env=pulse_env(self.pulse.address), while_saving=lambda _: self.pulse.hang())
+        settings = {"Start_Sound": "yes", "Start_Sound_File": tone, "Bounce_Sound": "yes",
+                    "End_Sound": "yes", "Speed": "50"}
+        for while_open in (False, True):
+            with self.subTest(hangs="while the device is open" if while_open else "at the start"):
+                try:
+                    if while_open:
+                        # The start cue opens the device; the bounce and end cues meet the hang.
+                        self.run_saver(settings, env=pulse_env(self.pulse.address),
+                                       while_saving=self.hang_with_the_device_open)
+                    else:
+                        self.pulse.hang()
+                        self.run_saver(settings, env=pulse_env(self.pulse.address))
+                finally:
+                    self.pulse.resume()
 
 
 class SoundWithoutServer(SoundServerRuns):
