@@ -4,8 +4,11 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "DisplaySession.h"
+#include "HostWindow.h"
 #include "InfoOptions.h"
 #include "ProgramInfo.h"
+#include "RunMode.h"
+#include "RuntimeDirectory.h"
 #include "SaverQtPlatform.h"
 #include "Signals.h"
 #include "SingleInstance.h"
@@ -18,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -53,6 +57,10 @@ void RunApplication(int argc, char** argv) {
     CloseOwnX11Connection();
 }
 
+bool RunsInHostWindow(int argc, char** argv) {
+    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver && SaverHostWindowNamed();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,15 +70,22 @@ int main(int argc, char** argv) {
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
+    // Before the display, the lock and the sound look for what lies in it.
+    UseStandardRuntimeDirectoryWhenUnset();
 
     if (!ChooseDisplaySession(argc, argv))
         return 1;
 
-    SingleInstance instance;
-    if (instance.AnotherIsRunning())
-        return 0;
-    if (!instance.Failure().empty())
-        std::fprintf(stderr, "vantusav: %s\n", instance.Failure().c_str());
+    // A saver inside a host's window is the host's to manage: a host runs one per monitor and a
+    // preview beside a full-screen saver, and ends each itself. Only the others take the lock.
+    std::optional<SingleInstance> instance;
+    if (!RunsInHostWindow(argc, argv)) {
+        instance.emplace();
+        if (!instance->Failure().empty())
+            std::fprintf(stderr, "vantusav: %s\n", instance->Failure().c_str());
+        if (instance->AnotherIsRunning())
+            return 0;
+    }
 
     if (!SaverReachesFullScreen())
         CloseDisplayProbes(); // the dialog: Qt opens connections of its own
@@ -79,7 +94,8 @@ int main(int argc, char** argv) {
     RunApplication(argc, argv);
 
     // The window has gone; a new start may come while the end cue plays out.
-    instance.Release();
+    if (instance)
+        instance->Release();
     WaitForSoundEnd(kEndCueLimit);
     ShutdownSound();
     return 0;

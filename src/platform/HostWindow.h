@@ -8,3 +8,6 @@
 
 // The host's window, when one is named and this program talks to an X server.
 std::optional<quintptr> SaverHostWindow();
+// True when a host's window is named and the session is X's: asked before any connection is
+// made, so it says nothing of whether the window still exists.
+bool SaverHostWindowNamed();

@@ -3,6 +3,7 @@
 #include "DisplaySession.h"
 #include "Image.h"
 #include "KeysymKey.h"
+#include "ScreenScale.h"
 #include "WaylandBuffers.h"
 #include "WaylandConnection.h"
 
@@ -429,7 +430,7 @@ void WaylandSaverSurface::WatchOutput(WaylandOutput& output) {
 }
 
 void WaylandSaverSurface::OutputDone(WaylandOutput& output) {
-    output.scale = std::max(1, output.pendingScale);
+    output.scale = SaneScale(output.pendingScale); // an absurd scale would ask for absurd buffers
     if (output.xdgOutput) {
         output.logical = output.pending;
     } else {

@@ -195,7 +195,7 @@ class HostWindowChecks:
         self.assert_ends_on_sigterm(program)
 
     # When the host's window is destroyed without a signal (the host crashed or closed its
-    # preview), the saver ends, so that its single-instance lock does not block later starts.
+    # preview), the saver ends, so that nothing of it is left running.
     def test_ends_when_the_host_window_goes(self):
         host = self.start_host_process(*FULL_HOST)
         program, _window = self.start_inside(host.window_id)
@@ -203,6 +203,27 @@ class HostWindowChecks:
                    "the sprite in the host's window")
         children.stop(host.process)
         self.assert_exits(program, 0, timeout=HOST_GONE_SECONDS)
+
+    # A host runs one saver per monitor, each in a window of its own, and a settings dialog's
+    # Preview starts a full-screen saver while its pane's saver runs: none of them may end the
+    # others at once, as a second instance would.
+    def test_savers_in_two_host_windows_and_one_full_screen_all_run(self):
+        hosts = [self.start_host(*PANE), self.start_host(*PANE)]
+        programs = [self.start_inside(host_id)[0] for host_id in hosts]
+        for host_id in hosts:
+            wait_until(lambda: self.core_once_painted(host_id), WINDOW_SECONDS,
+                       f"the sprite in host window {host_id:#x}")
+        with self.started("/s") as full_screen:
+            self.wait_for_saver(full_screen)
+            settle()
+            for program in programs:
+                self.assertTrue(program.running(), program.describe())
+            # The full-screen saver still keeps the lock against another of its kind.
+            with self.started("/s") as second:
+                self.assert_exits(second, 0, timeout=HOST_SECONDS)
+            self.assertTrue(full_screen.running(), full_screen.describe())
+        for program in programs:
+            self.assert_ends_on_sigterm(program)
 
     def test_a_host_id_naming_no_window_gives_a_saver_of_its_own(self):
         for value in (f"{NO_SUCH_WINDOW:#x}", "not a window id"):
