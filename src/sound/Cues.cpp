@@ -8,3 +8,7 @@ void PlayCue(const char* file, bool flag) {
     // A cue that cannot play is not worth telling the user about.
     (void)sndPlaySound(file, SND_ASYNC);
 }
+
+void StopCues() {
+    CurrentSoundOutput().Stop();
+}

@@ -71,6 +71,10 @@ void SDL_UnlockAudioDevice(SDL_AudioDeviceID dev) {
     VANTUSAV_SDL_CALL(SDL_UnlockAudioDevice, void(), dev);
 }
 
+void SDL_TLSCleanup(void) {
+    VANTUSAV_SDL_CALL(SDL_TLSCleanup, void());
+}
+
 SDL_RWops* SDL_RWFromConstMem(const void* mem, int size) {
     VANTUSAV_SDL_CALL(SDL_RWFromConstMem, nullptr, mem, size);
 }

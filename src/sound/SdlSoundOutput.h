@@ -1,10 +1,12 @@
 #pragma once
 // The real sound output, on SDL's audio subsystem. Nothing of SDL's audio is touched until
-// the first file worth playing; then one device is opened and kept open until Shutdown. SDL
-// calls the fill routine on its own thread; everything else runs on the GUI thread.
+// the first file worth playing; then one device is opened and kept open until Shutdown. The
+// device is opened, fed and closed on a thread of its own (SoundDevice.h), so that no call here
+// waits for a sound server: only a synchronous sound holds its caller, for kSyncHoldLimit at
+// most. Call from one thread.
 
+#include "SoundDevice.h"
 #include "SoundOutput.h"
-#include "SoundStream.h"
 
 #include <SDL.h>
 
@@ -12,14 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// What is asked of the device; SDL may give something else, and every sound is converted to
-// what it gave.
-struct SoundDeviceRequest {
-    int rate = 44100;
-    int channels = 2;
-    int frames = 1024; // per period: about 23 ms at 44.1 kHz
-};
 
 class SdlSoundOutput : public SoundOutput {
 public:
@@ -29,6 +23,8 @@ public:
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
     bool Play(const char* file, unsigned flags) override;
+    // True while a sound is heard, and while the device is still being opened for one, for
+    // kSoundOpenWait at most; false once the device has stopped asking for samples.
     bool IsPlaying() override;
     void Stop() override;
 
@@ -36,29 +32,25 @@ public:
     void SetSyncInterruption(std::function<bool()> interrupted) {
         syncInterrupted_ = std::move(interrupted);
     }
-    // Closes the device and SDL's audio subsystem; forgets an earlier failure to open them.
+    // Closes the device and SDL's audio subsystem, waiting kSoundCloseLimit at most; forgets an
+    // earlier failure to open them.
     void Shutdown();
     // The format the open device works in, nothing while no device is open.
     std::optional<SDL_AudioSpec> DeviceSpec() const;
 
 private:
-    static void FillCallback(void* self, Uint8* out, int length);
-    void Fill(Uint8* out, int length);
-    bool OpenDevice();
-    bool SoundAudible() const; // needs the device lock held
-    void ReleaseFinishedSound();
-    // False when the device stopped asking for samples before the sound was heard. Returns at
-    // `holdUntil` with the sound still playing.
-    bool WaitUntilHeard(std::chrono::steady_clock::time_point holdUntil);
+    // False when the device failed, or stopped asking for samples before the sound was heard.
+    // Returns at `holdUntil` with the sound still playing (or still waiting for the device).
+    bool WaitUntilHeard(SoundDevice::Ticket ticket,
+                        std::chrono::steady_clock::time_point holdUntil);
 
     SoundDeviceRequest request_;
-    SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec deviceSpec_{};
-    bool deviceFailed_ = false;
+    std::unique_ptr<SoundDevice> device_; // from the first sound worth playing to Shutdown
     std::function<bool()> syncInterrupted_;
-
-    // Shared with SDL's thread, under the device lock:
-    std::unique_ptr<SoundStream> sound_;
-    int periodsSinceEnd_ = 0;
-    unsigned long periods_ = 0;
 };
+
+// While the device is being opened for a sound, the sound counts as playing this long: a
+// working server opens in a fraction of it, and a hung one holds nobody longer.
+inline constexpr std::chrono::milliseconds kSoundOpenWait{1500};
+// A device that asks for nothing for this long has stopped: its sound is not heard.
+inline constexpr std::chrono::seconds kStalledDevice{1};

@@ -22,5 +22,6 @@ void SetSyncInterruption(std::function<bool()> interrupted);
 
 // At exit: lets a playing sound finish, but stops it after `limit`.
 void WaitForSoundEnd(std::chrono::milliseconds limit);
-// Closes the real output's device and its part of SDL; a later Play opens them again.
+// Closes the real output's device and its part of SDL, waiting a moment at most: a sound server
+// that hangs does not hold the exit. A later Play opens them again.
 void ShutdownSound();

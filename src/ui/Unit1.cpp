@@ -165,6 +165,8 @@ void TFormMain::StartPlacement() {
 // ---- Closing and input
 
 void TFormMain::FormClose() {
+    // Once the window has gone only the end cue may be heard: a start or bounce cue ends here.
+    StopCues();
     PlayCue(EndSoundFile, EndSound);
 }
 

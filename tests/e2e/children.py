@@ -1,6 +1,7 @@
 """Child processes that die with the test runner, and are stopped in an orderly way."""
 
 import ctypes
+import os
 import signal
 import subprocess
 
@@ -27,3 +28,49 @@ def stop(process, grace=STOP_GRACE_SECONDS):
         except subprocess.TimeoutExpired:
             process.kill()
     return process.wait()
+
+
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def adopt_orphans():
+    """Makes this process the one that inherits the orphaned descendants of its children (a
+    daemon a child started and left), instead of init, so that they can be found."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def current_children():
+    """{pid: command line} of this process's living children."""
+    me = os.getpid()
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                stat = f.read().decode("utf-8", "replace")
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
+        except OSError:
+            continue  # ended meanwhile
+        # After the command's name in parentheses: state, then the parent's pid.
+        state, parent = stat[stat.rindex(")") + 2:].split()[:2]
+        if int(parent) == me and state != "Z":
+            found[int(entry)] = command
+    return found
+
+
+def end_adopted(pids):
+    """Ends processes this one adopted (SIGKILL) and reaps them."""
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    for pid in pids:
+        try:
+            os.waitpid(pid, 0)
+        except ChildProcessError:
+            pass

@@ -178,6 +178,27 @@ TEST_F(SaverTest, EveryCloseRequestRunsTheCloseHandlerAgain) {
         EXPECT_EQ(call.flags, SND_ASYNC);
 }
 
+// Once the window has gone only the end cue may be heard: a start or bounce cue still playing
+// stops as the window closes, before the end cue (if on) starts.
+TEST_F(SaverTest, ClosingStopsACueStillPlayingBeforeTheEndCue) {
+    for (const bool endCue : {false, true}) {
+        SCOPED_TRACE(endCue ? "end cue on" : "end cue off");
+        StartSaver({"Start Sound=yes", "Start Sound File=start.wav",
+                    endCue ? "End Sound=yes" : "End Sound=no", "End Sound File=end.wav"});
+        Show();
+        sound_.SetPlaying(true); // the start cue plays on past its hold
+        FormMain->FormKeyDown(Qt::Key_Escape, {});
+        EXPECT_FALSE(FormMain->isVisible());
+        ASSERT_EQ(sound_.Stops().size(), 1u);
+        EXPECT_FALSE(sound_.IsPlaying());
+        ASSERT_EQ(EndCues(), endCue ? 1u : 0u);
+        if (endCue) {
+            EXPECT_LT(sound_.Stops()[0], sound_.Calls().back().sequence);
+        }
+        Restart();
+    }
+}
+
 TEST_F(SaverTest, TheSaverNeverWritesTheSettings) {
     StartSaver({"End Sound=yes"});
     const std::string before = ReadSettings();

@@ -65,7 +65,7 @@ protected:
             EXPECT_FALSE(output.DeviceSpec().has_value());
             output.Shutdown();
             // After a shutdown the device is tried afresh, just as quietly.
-            EXPECT_FALSE(output.Play(Path("cue.wav").c_str(), SND_ASYNC));
+            EXPECT_FALSE(output.Play(Path("cue.wav").c_str(), SND_SYNC));
         }
         // Our own output still arrives: the silencing ended with the start-up.
         std::fputs("after\n", stderr);
