@@ -12,6 +12,7 @@ import time
 
 import children
 import installed
+import xwindows
 from program import UserHome
 from saver import BARE_ROOT_RGB, SaverTest
 from spritefinder import SpriteError
@@ -22,6 +23,7 @@ SHARED_DIR_MODE = 0o755
 HOST_START_SECONDS = 20
 SAVER_SECONDS = 20  # from asking the host to a turning box, fades included
 END_SECONDS = 10
+PANE_SECONDS = 30  # a settings dialog's start and its pane's first picture
 SAMPLES = 10
 SAMPLE_GAP_SECONDS = 0.25
 # Two monitors side by side on the one screen, as xrandr --setmonitor makes them.
@@ -140,6 +142,29 @@ class HostTest(SaverTest):
                 pass
 
     # ---- What shows
+
+    def pane_saver(self):
+        """(pid, window id) of a saver that draws into a host's window, once one runs."""
+        for pid in self.savers():
+            window = installed.environment_of(pid).get("XSCREENSAVER_WINDOW")
+            if window:
+                return pid, int(window, 0)
+        return None
+
+    def pane_core(self, pane_id):
+        """What is not black in a host's window: (x, y, width, height) or None."""
+        geometry = xwindows.viewable_geometry(self.x, xwindows.by_id(pane_id))
+        if geometry is None:
+            return None
+        return self.screenshot().crop(*geometry).non_black_bounds()
+
+    def wait_for_moving_box_in_pane(self, timeout=PANE_SECONDS):
+        """The pid of the saver in a settings dialog's preview pane, once the box moves there."""
+        pid, pane = wait_until(self.pane_saver, timeout, "a saver in the preview pane")
+        first = wait_until(lambda: self.pane_core(pane), timeout, "the box in the pane")
+        wait_until(lambda: self.pane_core(pane) not in (None, first), timeout,
+                   "the box in the pane to move")
+        return pid
 
     def sprite_on(self, rect, shot=None):
         """The sprite on one monitor of a screenshot; None while that monitor is plain black."""

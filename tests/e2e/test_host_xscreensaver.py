@@ -9,7 +9,6 @@ import subprocess
 import time
 import unittest
 
-import installed
 import xwindows
 from hostsession import END_SECONDS, TWO_MONITORS, HostTest, readme_text
 from saver import settle
@@ -21,7 +20,6 @@ DAEMON_SECONDS = 20
 # As xscreensaver-settings writes it once Skelbin, the only program listed, is chosen.
 CHOICE = "mode:\t\tone\nselected:\t0\n"
 STEADY_SECONDS = 3  # the savers keep running this long, not restarted
-PANE_SECONDS = 30
 
 
 def xscreensaver_file():
@@ -66,28 +64,10 @@ class XscreensaverChecks:
 
 
 class XscreensaverOneMonitor(XscreensaverChecks, HostTest):
-    def pane_saver(self):
-        """The saver that runs in xscreensaver-settings' preview pane: (pid, pane id)."""
-        for pid in self.savers():
-            window = installed.environment_of(pid).get("XSCREENSAVER_WINDOW")
-            if window:
-                return pid, int(window, 0)
-        return None
-
-    def pane_core(self, pane_id):
-        geometry = xwindows.viewable_geometry(self.x, xwindows.by_id(pane_id))
-        if geometry is None:
-            return None
-        return self.screenshot().crop(*geometry).non_black_bounds()
-
     def test_the_settings_pane_runs_it_and_a_full_screen_preview_runs_beside_it(self):
         self.start_daemon()
         settings = self.spawn(["xscreensaver-settings"])
-        pid, pane = wait_until(self.pane_saver, PANE_SECONDS,
-                               "a saver in xscreensaver-settings' preview pane")
-        first = wait_until(lambda: self.pane_core(pane), PANE_SECONDS, "the box in the pane")
-        wait_until(lambda: self.pane_core(pane) not in (None, first), PANE_SECONDS,
-                   "the box in the pane to move")
+        pid = self.wait_for_moving_box_in_pane()
 
         # What the settings' Preview button asks the daemon for.
         self.command("-select", "1")
