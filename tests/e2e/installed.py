@@ -104,3 +104,22 @@ def environment_of(pid):
     except OSError:
         return {}
     return dict(e.split("=", 1) for e in entries if "=" in e)
+
+
+def processes_named(name, group):
+    """The pids of the processes called `name` in process group `group`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # pid (comm) state ppid pgrp ...; comm may hold spaces and parentheses.
+        comm = stat[stat.index("(") + 1:stat.rindex(")")]
+        fields = stat[stat.rindex(")") + 2:].split()
+        if comm == name and int(fields[2]) == group:
+            found.append(int(entry))
+    return sorted(found)
