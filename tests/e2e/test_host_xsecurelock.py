@@ -39,7 +39,7 @@ class XsecurelockChecks:
         autolock = self.spawn(["sh", "-c", line], log="xautolock")
         # The README's idle time cut short: xautolock's own "lock now".
         wait_until(lambda: self.run_in_session(["xautolock", "-locknow"], check=False) == ""
-                   and self.savers(), LOCK_SECONDS, "xautolock to start xsecurelock")
+                   and self.savers(), LOCK_SECONDS, "a saver under xsecurelock after xautolock -locknow")
         self.wait_for_sprite_on_every_monitor()
         pids = self.wait_for_savers(len(self.monitors()))
         self.assert_turns_and_drifts_on_every_monitor()
