@@ -28,13 +28,7 @@ SAMPLES = 10
 SAMPLE_GAP_SECONDS = 0.25
 # Two monitors side by side on the one screen, as xrandr --setmonitor makes them.
 TWO_MONITORS = ((0, 0, 512, 768), (512, 0, 512, 768))
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
 SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
-
-
-def readme_text():
-    with open(README, encoding="utf-8") as f:
-        return f.read()
 
 
 def set_monitors(x, rects):
@@ -130,6 +124,9 @@ class HostTest(SaverTest):
             except ProcessLookupError:
                 pass
         children.stop(process)
+        for stream in (process.stdout, process.stderr):
+            if stream is not None:
+                stream.close()
 
     def savers(self):
         return installed.savers_on(self.x.display)

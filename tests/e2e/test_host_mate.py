@@ -8,25 +8,16 @@ One monitor only: mate-screensaver takes its monitors from GTK, which sees none 
 that xrandr --setmonitor adds without an output (the only kind Xvfb can have)."""
 
 import os
-import re
 import subprocess
 import unittest
 
 import installed
 import xwindows
-from hostsession import HostTest, readme_text
+from hostsession import HostTest
+from recipes import MATE_LINE, readme_line
 from waiting import wait_until
 
-# The README's line that makes Skelbin mate's one saver.
-MATE_LINE = re.compile(r"^(gsettings set org\.mate\.screensaver \S+ .*)$", re.M)
 BUS_SECONDS = 20
-
-
-def mate_line():
-    lines = MATE_LINE.findall(readme_text())
-    if not lines:
-        raise AssertionError("no gsettings line for mate-screensaver in the README")
-    return lines[0]
 
 
 class MateChecks:
@@ -37,7 +28,8 @@ class MateChecks:
         self.spawn(["dbus-daemon", "--session", "--nofork", f"--address=unix:path={bus}"],
                    env=self.env)
         wait_until(lambda: os.path.exists(bus), BUS_SECONDS, "the session bus")
-        self.run_in_session(["sh", "-c", mate_line()], env=self.env)
+        self.run_in_session(["sh", "-c", readme_line(MATE_LINE, "mate-screensaver").group(1)],
+                            env=self.env)
         # Locking asks for a password to end the saver; the tests' user has none.
         self.run_in_session(["gsettings", "set", "org.mate.screensaver", "lock-enabled",
                              "false"], env=self.env)

@@ -4,18 +4,16 @@ one saver per monitor, each shows the box turning and drifting, and a key ends t
 xscreensaver-settings' preview pane runs it, and a full-screen preview beside the pane's saver
 leaves both running."""
 
-import re
 import subprocess
 import time
 import unittest
 
 import xwindows
-from hostsession import END_SECONDS, TWO_MONITORS, HostTest, readme_text
+from hostsession import END_SECONDS, TWO_MONITORS, HostTest
+from recipes import PROGRAMS_LINE, readme_line
 from saver import settle
 from waiting import wait_until
 
-# The README's line for the programs: list, inside a block of its own.
-PROGRAMS_LINE = re.compile(r'^```\n(  "Skelbin"  vantusav /s  \\n\\)\n```$', re.M)
 DAEMON_SECONDS = 20
 # As xscreensaver-settings writes it once Skelbin, the only program listed, is chosen.
 CHOICE = "mode:\t\tone\nselected:\t0\n"
@@ -23,9 +21,7 @@ STEADY_SECONDS = 3  # the savers keep running this long, not restarted
 
 
 def xscreensaver_file():
-    found = PROGRAMS_LINE.search(readme_text())
-    if found is None:
-        raise AssertionError("no xscreensaver programs: line of the expected form in the README")
+    found = readme_line(PROGRAMS_LINE, "xscreensaver programs:")
     return CHOICE + "programs:\t\t\\\n" + found.group(1) + "\n\n"
 
 

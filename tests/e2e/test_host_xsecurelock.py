@@ -4,36 +4,26 @@ monitor, each showing the box turning and drifting, none started again and again
 the lock (and its savers) in place; the lock's end ends every saver."""
 
 import os
-import re
 import signal
 import time
 import unittest
 
 import installed
 import xwindows
-from hostsession import TWO_MONITORS, HostTest, readme_text
+from hostsession import TWO_MONITORS, HostTest
+from recipes import PROGRAMS_LINE, XSECURELOCK_LINE, readme_line
 from saver import settle
-from test_host_xscreensaver import PROGRAMS_LINE
 from waiting import wait_until
 
-XSECURELOCK_LINE = re.compile(r"^(XSECURELOCK_SAVER=\S+ XSECURELOCK_XSCREENSAVER_PATH=\S+ "
-                              r"xautolock .*-locker xsecurelock) &$", re.M)
 LOCK_SECONDS = 20
 # The issue's storm: 13 to 51 starts in this time.
 STEADY_SECONDS = 6
 
 
-def readme_lines():
-    text = readme_text()
-    programs, line = PROGRAMS_LINE.search(text), XSECURELOCK_LINE.search(text)
-    if programs is None or line is None:
-        raise AssertionError("the README lacks the programs: line or the xsecurelock line")
-    return programs.group(1), line.group(1)
-
-
 class XsecurelockChecks:
     def test_a_saver_on_each_monitor_runs_until_the_lock_ends(self):
-        programs, line = readme_lines()
+        programs = readme_line(PROGRAMS_LINE, "xscreensaver programs:").group(1)
+        line = readme_line(XSECURELOCK_LINE, "xsecurelock").group(1)
         # Only the README's line in the programs: list, as a user who added it to an empty file.
         self.write_home_file(".xscreensaver", "programs:\t\t\\\n" + programs + "\n\n")
         autolock = self.spawn(["sh", "-c", line], log="xautolock")
