@@ -65,8 +65,8 @@ class XscreensaverOneMonitor(XscreensaverChecks, HostTest):
         settings = self.spawn(["xscreensaver-settings"])
         pid = self.wait_for_moving_box_in_pane()
 
-        # What the settings' Preview button asks the daemon for.
-        self.command("-select", "1")
+        # What the settings' Preview button asks the daemon for (its DEMO message).
+        self.command("-demo", "1")
         self.wait_for_sprite_on_every_monitor()
         self.assert_turns_and_drifts_on_every_monitor()
         settle()
