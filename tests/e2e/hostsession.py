@@ -6,6 +6,7 @@ screenshots of each monitor."""
 
 import os
 import pwd
+import shutil
 import signal
 import subprocess
 import time
@@ -57,6 +58,9 @@ class HostTest(SaverTest):
         self.host_home = UserHome()
         self.addCleanup(self.host_home.cleanup)
         os.chmod(self.host_home.path, SHARED_DIR_MODE)
+        self._report_dirs = set()
+        # Cleanups run last first: the savers end, then their reports are handed on.
+        self.addCleanup(self.hand_on_sanitizer_reports)
         self.addCleanup(self.kill_leftover_savers)
 
     # ---- The session
@@ -70,11 +74,40 @@ class HostTest(SaverTest):
                "XDG_CONFIG_HOME": home.config, "XDG_RUNTIME_DIR": home.runtime,
                "TMPDIR": home.tmp, "DISPLAY": self.x.display, "SDL_AUDIODRIVER": "dummy",
                "USER": UNPRIVILEGED_USER if self.user else os.environ.get("USER", "root")}
-        for name in SANITIZER_VARIABLES:
-            if name in os.environ:
-                env[name] = os.environ[name]
+        env.update(self.sanitizer_env())
         env.update(extra)
         return env
+
+    def sanitizer_env(self):
+        """A sanitizer build's options for the savers the hosts start: reports go to a directory
+        of the session's user, from where the test's end hands them on to where the test run
+        looks; suppression files are read from copies there."""
+        env = {}
+        reports = os.path.join(self.host_home.path, "sanitizer-reports")
+        for name in SANITIZER_VARIABLES:
+            value = os.environ.get(name)
+            if value is None:
+                continue
+            options = []
+            for option in value.split(":"):
+                key, _, path = option.partition("=")
+                if key == "log_path" and path:
+                    os.makedirs(reports, exist_ok=True)
+                    self._report_dirs.add(os.path.dirname(path))
+                    option = f"log_path={reports}/{os.path.basename(path)}"
+                elif key == "suppressions" and path:
+                    option = f"suppressions={shutil.copy(path, self.host_home.path)}"
+                options.append(option)
+            env[name] = ":".join(options)
+        return env
+
+    def hand_on_sanitizer_reports(self):
+        reports = os.path.join(self.host_home.path, "sanitizer-reports")
+        if not os.path.isdir(reports):
+            return
+        for name in os.listdir(reports):
+            for target in self._report_dirs:
+                shutil.copy(os.path.join(reports, name), os.path.join(target, name))
 
     def write_home_file(self, name, text):
         path = os.path.join(self.host_home.path, name)
