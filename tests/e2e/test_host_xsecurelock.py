@@ -16,6 +16,7 @@ from saver import settle
 from waiting import wait_until
 
 LOCK_SECONDS = 20
+LOCK_POLL_SECONDS = 1
 # The storm: 13 to 51 starts in this time.
 STEADY_SECONDS = 6
 
@@ -27,9 +28,13 @@ class XsecurelockChecks:
         # Only the README's line in the programs: list, as a user who added it to an empty file.
         self.write_home_file(".xscreensaver", "programs:\t\t\\\n" + programs + "\n\n")
         autolock = self.spawn(["sh", "-c", line], log="xautolock")
-        # The README's idle time cut short: xautolock's own "lock now".
-        wait_until(lambda: self.run_in_session(["xautolock", "-locknow"], check=False) == ""
-                   and self.savers(), LOCK_SECONDS, "a saver under xsecurelock after xautolock -locknow")
+        # The README's idle time cut short: xautolock's own "lock now", once xautolock runs.
+        def locked_now():
+            self.run_in_session(["xautolock", "-locknow"], check=False)
+            return self.savers()
+
+        wait_until(locked_now, LOCK_SECONDS, "a saver under xsecurelock after xautolock -locknow",
+                   poll=LOCK_POLL_SECONDS)
         self.wait_for_sprite_on_every_monitor()
         pids = self.wait_for_savers(len(self.monitors()))
         self.assert_turns_and_drifts_on_every_monitor()
