@@ -126,14 +126,15 @@ class HostTest(SaverTest):
 
     def spawn(self, args, env=None, log=None, stdout=None):
         """A process of the session, as its user, ended with the test."""
-        self.give_home()
+        env = env or self.session_env()
+        self.give_home()  # with what session_env() made there
         kwargs = {}
         if self.user is not None:
             kwargs.update(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
         os.makedirs(self.log_dir, exist_ok=True)
         name = log or os.path.basename(args[0])
         with open(os.path.join(self.log_dir, f"{self._testMethodName}.{name}.log"), "ab") as out:
-            process = children.spawn(list(args), env=env or self.session_env(),
+            process = children.spawn(list(args), env=env,
                                      stdin=subprocess.DEVNULL,
                                      stdout=stdout if stdout is not None else out,
                                      stderr=out, cwd=self.host_home.path,
