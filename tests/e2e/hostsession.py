@@ -30,6 +30,13 @@ SAMPLE_GAP_SECONDS = 0.25
 # Two monitors side by side on the one screen, as xrandr --setmonitor makes them.
 TWO_MONITORS = ((0, 0, 512, 768), (512, 0, 512, 768))
 SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:")
+
+
+def has_sanitizer_report(path):
+    with open(path, "rb") as f:
+        text = f.read()
+    return any(marker in text for marker in SANITIZER_MARKERS)
 
 
 def set_monitors(x, rects):
@@ -103,11 +110,18 @@ class HostTest(SaverTest):
 
     def hand_on_sanitizer_reports(self):
         reports = os.path.join(self.host_home.path, "sanitizer-reports")
-        if not os.path.isdir(reports):
-            return
-        for name in os.listdir(reports):
+        found = [os.path.join(reports, n) for n in os.listdir(reports)] \
+            if os.path.isdir(reports) else []
+        # A host that gives its savers an environment of its own (mate-screensaver) drops the
+        # options: their reports then land in the host's output, which is this test's log.
+        prefix = f"{self._testMethodName}."
+        for name in os.listdir(self.log_dir) if os.path.isdir(self.log_dir) else ():
+            path = os.path.join(self.log_dir, name)
+            if name.startswith(prefix) and has_sanitizer_report(path):
+                found.append(path)
+        for path in found:
             for target in self._report_dirs:
-                shutil.copy(os.path.join(reports, name), os.path.join(target, name))
+                shutil.copy(path, os.path.join(target, "host." + os.path.basename(path)))
 
     def write_home_file(self, name, text):
         path = os.path.join(self.host_home.path, name)
