@@ -66,6 +66,11 @@ class HostTest(SaverTest):
         self.addCleanup(self.host_home.cleanup)
         os.chmod(self.host_home.path, SHARED_DIR_MODE)
         self._report_dirs = set()
+        # The hosts' logs of this test start empty: an earlier run's are of no use here.
+        prefix = f"{self._testMethodName}."
+        for name in os.listdir(self.log_dir) if os.path.isdir(self.log_dir) else ():
+            if name.startswith(prefix) and name.endswith(".log"):
+                os.remove(os.path.join(self.log_dir, name))
         # Cleanups run last first: the savers end, then their reports are handed on.
         self.addCleanup(self.hand_on_sanitizer_reports)
         self.addCleanup(self.kill_leftover_savers)
