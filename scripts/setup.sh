@@ -7,7 +7,7 @@ VANTUSAV_BUILD=${VANTUSAV_BUILD:-$VANTUSAV_ROOT/build}
 # What building and running need.
 VANTUSAV_RUN_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xinput-dev
     qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     libsdl2-dev
     fonts-liberation2
@@ -19,6 +19,8 @@ VANTUSAV_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
     sway grim swayidle
+    pulseaudio pulseaudio-utils
+    weston mutter dbus kwin-wayland
     xscreensaver xsecurelock mate-screensaver libglib2.0-bin dconf-service dconf-gsettings-backend
     xautolock xss-lock dbus-daemon python3-dbus python3-gi
     python3 dpkg-dev file desktop-file-utils lintian

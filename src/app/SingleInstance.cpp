@@ -3,155 +3,175 @@
 #include "FileDescriptor.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kLockName[] = "vantusav.lock";
-constexpr char kDefaultTempDir[] = "/tmp";
-constexpr char kTempPrefix[] = "/vantusav-";
-constexpr mode_t kPrivateMode = 0600;
-constexpr mode_t kPrivateDirMode = 0700;
-constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
-// Numbered directories tried after $TMPDIR/vantusav-UID when that one is squatted.
-constexpr int kSpareTempDirectories = 3;
+constexpr char kNamePrefix[] = "vantusav-";
+constexpr char kXKind[] = "-x";
+constexpr char kWaylandKind[] = "-wayland";
+// Room for a name after the zero byte that makes it abstract.
+constexpr size_t kMaxName = sizeof(sockaddr_un::sun_path) - 1;
 
-enum class Outcome {
-    Taken,
-    HeldByAnother,
-    PassOver, // this place can never hold our lock: every start goes on to the next one
-    Fail,     // this place might work another time: going elsewhere could split the lock
-};
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
 
-struct Attempt {
-    Outcome outcome;
-    int fd = -1;
-    std::string why;
-};
-
-// Errors that may pass (a full disk, no descriptors left) say nothing lasting about a place.
-bool IsPassingError(int error) {
-    switch (error) {
-    case EAGAIN:
-    case EDQUOT:
-    case EINTR:
-    case EIO:
-    case EMFILE:
-    case ENFILE:
-    case ENOLCK:
-    case ENOMEM:
-    case ENOSPC:
-        return true;
-    default:
-        return false;
-    }
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
-Attempt Trouble(int error, const std::string& what) {
-    const std::string text = error == ELOOP ? "a symbolic link" : std::strerror(error);
-    return {IsPassingError(error) ? Outcome::Fail : Outcome::PassOver, -1, what + ": " + text};
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
-Attempt PassOver(const std::string& what, const char* why) {
-    return {Outcome::PassOver, -1, what + ": " + why};
+// A key too long for a socket name (a deep socket path) is named by its hash.
+std::string Name(const std::string& user, const char* kind, const std::string& key) {
+    const std::string name = user + kind + ":" + key;
+    if (name.size() <= kMaxName)
+        return name;
+    uint64_t hash = kFnvOffset;
+    for (const unsigned char c : key)
+        hash = (hash ^ c) * kFnvPrime;
+    return user + kind + "#" + Hex(hash);
 }
 
-Attempt TryPlace(const LockDirectory& place) {
-    const char* dirPath = place.path.c_str();
-    if (place.shared && mkdir(dirPath, kPrivateDirMode) != 0 && errno != EEXIST)
-        return Trouble(errno, place.path);
-    // O_PATH: the directory is only looked at and the lock made in it, never read.
-    const FileDescriptor dir(
-        open(dirPath, O_PATH | O_DIRECTORY | O_CLOEXEC | (place.shared ? O_NOFOLLOW : 0)));
-    if (!dir.valid())
-        return Trouble(errno, place.path);
-    struct stat info {};
-    if (fstat(dir.get(), &info) != 0)
-        return Trouble(errno, place.path);
-    if (info.st_uid != geteuid())
-        return PassOver(place.path, "belongs to another user");
-    if ((info.st_mode & kWritableByOthers) != 0)
-        return PassOver(place.path, "others may write to it");
+// The address of `name`; its length, 0 when the name is too long for one.
+socklen_t Address(const std::string& name, sockaddr_un& address) {
+    if (name.size() > kMaxName)
+        return 0;
+    address = {};
+    address.sun_family = AF_UNIX;
+    // sun_path[0] stays zero: the name is abstract, no file.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
 
-    const std::string lockPath = place.path + "/" + kLockName;
-    // The lock needs no write access; O_NONBLOCK keeps anything but a file from blocking.
-    FileDescriptor lock(openat(dir.get(), kLockName,
-                               O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                               kPrivateMode));
-    if (!lock.valid())
-        return Trouble(errno, lockPath);
-    if (fstat(lock.get(), &info) != 0)
-        return Trouble(errno, lockPath);
-    if (!S_ISREG(info.st_mode))
-        return PassOver(lockPath, "not a regular file");
-    if (info.st_uid != geteuid())
-        return PassOver(lockPath, "belongs to another user");
-    if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            return {Outcome::HeldByAnother, -1, {}};
-        return Trouble(errno, lockPath);
-    }
-    return {Outcome::Taken, lock.Release(), {}};
+std::string Shown(const std::string& name) {
+    return "@" + name;
+}
+
+// The user of the process that holds `name`, when it listens; -1 otherwise. An instance of ours
+// never listens: a name only ever held by other processes of ours needs no asking.
+long HolderUid(const std::string& name) {
+    const FileDescriptor probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!probe.valid())
+        return -1;
+    sockaddr_un address;
+    const socklen_t length = Address(name, address);
+    if (connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        return -1;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(probe.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return -1;
+    return static_cast<long>(peer.uid);
 }
 
 } // namespace
 
-std::vector<LockDirectory> LockDirectories(const char* runtimeDir, const std::string& tempBase) {
-    std::vector<LockDirectory> places;
-    if (runtimeDir != nullptr && runtimeDir[0] == '/')
-        places.push_back({runtimeDir, false});
-    places.push_back({tempBase, true});
-    for (int i = 2; i < 2 + kSpareTempDirectories; ++i)
-        places.push_back({tempBase + "-" + std::to_string(i), true});
-    return places;
+std::string XDisplayKey(const std::string& display) {
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return display;
+    std::string host = display.substr(0, colon);
+    std::string number = display.substr(colon + 1);
+    if (const size_t dot = number.find('.'); dot != std::string::npos)
+        number.resize(dot);
+    if (host.rfind("unix/", 0) == 0)
+        host.erase(0, std::strlen("unix/"));
+    if (host == "unix")
+        host.clear();
+    return host + ":" + number;
 }
 
-std::string TempLockBase(const char* tempDir) {
-    const std::string dir = tempDir != nullptr && tempDir[0] == '/' ? tempDir : kDefaultTempDir;
-    return dir + kTempPrefix + std::to_string(geteuid());
+std::string WaylandSocketKey(const std::string& waylandDisplay, const std::string& runtimeDir) {
+    if (waylandDisplay.empty())
+        return {};
+    if (waylandDisplay[0] != '/' && (runtimeDir.empty() || runtimeDir[0] != '/'))
+        return {};
+    const std::string path =
+        waylandDisplay[0] == '/' ? waylandDisplay : runtimeDir + "/" + waylandDisplay;
+    std::string key;
+    for (const char c : path)
+        if (c != '/' || key.empty() || key.back() != '/')
+            key += c;
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
 }
 
-std::vector<LockDirectory> LockDirectories() {
-    return LockDirectories(std::getenv("XDG_RUNTIME_DIR"), TempLockBase(std::getenv("TMPDIR")));
+std::vector<std::string> InstanceNames(uid_t uid, const std::string& display,
+                                       const std::string& waylandDisplay,
+                                       const std::string& runtimeDir) {
+    const std::string user = kNamePrefix + std::to_string(uid);
+    std::vector<std::string> names;
+    if (!display.empty())
+        names.push_back(Name(user, kXKind, XDisplayKey(display)));
+    if (const std::string socket = WaylandSocketKey(waylandDisplay, runtimeDir); !socket.empty())
+        names.push_back(Name(user, kWaylandKind, socket));
+    if (names.empty())
+        names.push_back(user);
+    return names;
 }
 
-SingleInstance::SingleInstance(const std::vector<LockDirectory>& places) {
-    std::string reasons;
-    for (const LockDirectory& place : places) {
-        const Attempt attempt = TryPlace(place);
-        if (attempt.outcome == Outcome::Taken) {
-            fd_ = attempt.fd;
-            return;
+std::vector<std::string> InstanceNames() {
+    return InstanceNames(geteuid(), Env("DISPLAY"), Env("WAYLAND_DISPLAY"), Env("XDG_RUNTIME_DIR"));
+}
+
+SingleInstance::SingleInstance(const std::vector<std::string>& names) {
+    // Every start takes the names in the same order, so two starts never hold one each.
+    std::string trouble;
+    for (const std::string& name : names) {
+        sockaddr_un address;
+        const socklen_t length = Address(name, address);
+        if (length == 0) {
+            trouble +=
+                (trouble.empty() ? "" : "; ") + Shown(name) + ": " + std::strerror(ENAMETOOLONG);
+            continue;
         }
-        if (attempt.outcome == Outcome::HeldByAnother) {
+        FileDescriptor lock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (lock.valid() &&
+            bind(lock.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+            fds_.push_back(lock.Release());
+            continue;
+        }
+        const int error = errno;
+        if (error == EADDRINUSE) {
             anotherRunning_ = true;
+            const long holder = HolderUid(name);
+            if (holder >= 0 && static_cast<uid_t>(holder) != geteuid())
+                failure_ = "the single-instance lock " + Shown(name) +
+                           " is held by another user (uid " + std::to_string(holder) +
+                           "); not starting";
+            Release();
             return;
         }
-        reasons += (reasons.empty() ? "" : "; ") + attempt.why;
-        if (attempt.outcome == Outcome::Fail)
-            break;
+        trouble += (trouble.empty() ? "" : "; ") + Shown(name) + ": " + std::strerror(error);
     }
-    // Nowhere to keep a lock: run rather than refuse to start, and say so.
-    failure_ = "cannot take the single-instance lock (" +
-               (reasons.empty() ? std::string("no place to keep it") : reasons) +
-               "); running without it";
+    if (trouble.empty())
+        return;
+    // No lock to be had: run rather than refuse to start, and say so.
+    failure_ = "cannot take the single-instance lock (" + trouble + ")" +
+               (fds_.empty() ? "; running without it" : "");
 }
-
-SingleInstance::SingleInstance(const std::string& directory)
-    : SingleInstance(std::vector<LockDirectory>{{directory, false}}) {}
 
 SingleInstance::~SingleInstance() {
     Release();
 }
 
 void SingleInstance::Release() {
-    if (fd_ >= 0) {
-        close(fd_); // closing the only descriptor drops the lock
-        fd_ = -1;
-    }
+    // Closing the only descriptor gives the name up.
+    for (const int fd : fds_)
+        close(fd);
+    fds_.clear();
 }

@@ -8,6 +8,7 @@
 #include "InfoOptions.h"
 #include "ProgramInfo.h"
 #include "RunMode.h"
+#include "RuntimeDirectory.h"
 #include "SaverQtPlatform.h"
 #include "Signals.h"
 #include "SingleInstance.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
+    // Before the display, the lock and the sound look for what lies in it.
+    UseStandardRuntimeDirectoryWhenUnset();
 
     if (!ChooseDisplaySession(argc, argv))
         return 1;
@@ -78,10 +81,10 @@ int main(int argc, char** argv) {
     std::optional<SingleInstance> instance;
     if (!RunsInHostWindow(argc, argv)) {
         instance.emplace();
-        if (instance->AnotherIsRunning())
-            return 0;
         if (!instance->Failure().empty())
             std::fprintf(stderr, "vantusav: %s\n", instance->Failure().c_str());
+        if (instance->AnotherIsRunning())
+            return 0;
     }
 
     if (!SaverReachesFullScreen())

@@ -14,7 +14,6 @@ public:
     ~CoalescedCall() override;
 
     void Schedule();
-    bool Pending() const { return pending_; }
 
     // While one lives, the calls asked for wait for the outermost one to end and run then: what
     // a handler changed is presented as it returns, without another turn of the event loop (and

@@ -15,10 +15,6 @@ void SetCommandLine(std::vector<std::string> args) {
     arguments = std::move(args);
 }
 
-int ParamCount() {
-    return arguments.empty() ? 0 : static_cast<int>(arguments.size()) - 1;
-}
-
 std::string ParamStr(int i) {
     if (i < 0 || i >= static_cast<int>(arguments.size()))
         return {};

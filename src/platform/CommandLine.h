@@ -6,7 +6,5 @@
 
 void SetCommandLine(int argc, const char* const* argv);
 void SetCommandLine(std::vector<std::string> args); // args[0] is the program
-// Number of arguments after the program name.
-int ParamCount();
 // Argument i (0 is the program); empty when there is no such argument.
 std::string ParamStr(int i);

@@ -96,7 +96,7 @@ QMargins TForm::OuterFrame() const {
         return {}; // inside the host's window: no frame of its own
     if (!shownOnce_)
         return EstimatedFrame(); // still the hidden design window, framed as a dialog
-    if (presentedFullScreen_ || host_)
+    if (presentedFullScreen_)
         return {};
     const QRect frame = frameGeometry();
     const QRect client = geometry();

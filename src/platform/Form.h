@@ -42,8 +42,6 @@ public:
     // Outer size, frame and caption included.
     int Width() const;
     int Height() const;
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
 
     THandle Handle() { return {THandleKind::Window, this}; }
     THandle CanvasHandle() { return {THandleKind::DeviceContext, this}; }
@@ -65,7 +63,6 @@ public:
     // host takes the input and ends the form by a signal). Before the form is first shown.
     // False, and nothing changed, when the host window has gone.
     bool EmbedInto(quintptr hostWindow);
-    bool Embedded() const { return host_ != 0; }
 
     // Frame assumed for a framed form that the desktop has not yet decorated.
     static QMargins EstimatedFrame();

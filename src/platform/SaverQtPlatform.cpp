@@ -19,6 +19,8 @@ bool UseOwnX11ConnectionForSaver() {
     const std::string& display = XDisplayForQt();
     if (display.empty() || !OpenOwnX11Connection(display, TakeXConnection()))
         return false;
+    // Also for Qt's X platform, should the saver fall back to it.
+    HandScreenDensityToQt(X11Connection());
     if (!X11SaverWindow::CanCoverScreen(X11Connection())) {
         CloseOwnX11Connection(); // Qt's full-screen window then, on Qt's X platform
         return false;

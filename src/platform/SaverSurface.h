@@ -27,7 +27,8 @@ public:
     virtual void SurfaceKey(int key, TShiftState shift, bool plainTab) = 0;
     virtual void SurfacePress(TMouseButton button, TShiftState shift, QPoint at) = 0;
     virtual void SurfaceMove(TShiftState shift, QPoint at) = 0;
-    // Nothing can show the surface any more (the host's window or the display has gone).
+    // Nothing can show the surface any more (the host's window or the display has gone), or it
+    // can no longer keep input from the windows under it.
     virtual void SurfaceGone() = 0;
 
 protected:

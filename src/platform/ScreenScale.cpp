@@ -1,18 +1,58 @@
 #include "ScreenScale.h"
 
-#include "AsciiCase.h"
-
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <system_error>
 
 namespace {
 
-constexpr int kBaseDpi = 96;
 // As Qt writes it: the resource name, a colon and a tab (xrdb's own form).
 constexpr std::string_view kXftDpi = "Xft.dpi:\t";
-// RoundPreferFloor rounds up from this fraction on.
-constexpr double kPreferFloorFraction = 0.75;
+constexpr std::string_view kAsciiSpace = " \t\n\v\f\r";
+constexpr double kHalf = 0.5;
+
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(kAsciiSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kAsciiSpace) - first + 1);
+}
+
+// One leading plus sign, which Qt allows and from_chars does not.
+std::string_view WithoutPlus(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-')
+        return text.substr(1);
+    return text;
+}
+
+// A value Qt reads as a number, and the int it makes of it: `value` is empty for a number that
+// is no positive int (the last line that names a number still counts).
+struct Reading {
+    bool number;
+    std::optional<int> value;
+};
+
+Reading ReadDpi(std::string_view text) {
+    text = WithoutPlus(Trimmed(text));
+    const char* end = text.data() + text.size();
+    // A whole number first, as QByteArray::toInt reads it.
+    int whole = 0;
+    const auto [wholeEnd, wholeError] = std::from_chars(text.data(), end, whole);
+    if (wholeError == std::errc() && wholeEnd == end && !text.empty())
+        return {true, whole > 0 ? std::optional<int>(whole) : std::nullopt};
+    // Then a decimal number, rounded as qRound does; one beyond an int rounds to no density.
+    double decimal = 0;
+    const auto [decimalEnd, decimalError] =
+        std::from_chars(text.data(), end, decimal, std::chars_format::general);
+    if (decimalError != std::errc() || decimalEnd != end || text.empty())
+        return {false, std::nullopt};
+    if (!(decimal + kHalf >= 1) || decimal + kHalf >= static_cast<double>(INT_MAX))
+        return {true, std::nullopt};
+    return {true, static_cast<int>(decimal + kHalf)};
+}
 
 } // namespace
 
@@ -24,33 +64,23 @@ std::optional<int> XftDpi(std::string_view resources) {
         resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
         if (line.substr(0, kXftDpi.size()) != kXftDpi)
             continue;
-        const std::string_view text = line.substr(kXftDpi.size());
-        int value = 0;
-        const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc() && rest == text.data() + text.size() && value > 0)
-            dpi = value; // the last one counts, as a later line overrides an earlier one
+        const Reading reading = ReadDpi(line.substr(kXftDpi.size()));
+        if (reading.number)
+            dpi = reading.value; // a later line overrides an earlier one
     }
     return dpi;
 }
 
-namespace {
-
-double Rounded(double factor, std::string_view policy) {
-    if (EqualsIgnoringAsciiCase(policy, "Round"))
-        return std::round(factor);
-    if (EqualsIgnoringAsciiCase(policy, "Ceil"))
-        return std::ceil(factor);
-    if (EqualsIgnoringAsciiCase(policy, "Floor"))
-        return std::floor(factor);
-    if (EqualsIgnoringAsciiCase(policy, "RoundPreferFloor"))
-        return factor - std::floor(factor) >= kPreferFloorFraction ? std::ceil(factor)
-                                                                   : std::floor(factor);
-    return factor;
+int SaneDpi(int dpi) {
+    return std::min(dpi, kMaxScreenDpi);
 }
 
-} // namespace
+double SaneScale(double factor) {
+    if (std::isnan(factor) || std::isinf(factor))
+        return 1;
+    return std::clamp(factor, 1.0, static_cast<double>(kMaxScreenScale));
+}
 
-double ScreenScaleFactor(int dpi, std::string_view roundingPolicy) {
-    // A screen never counts as less dense than 96 dpi.
-    return std::max(1.0, Rounded(static_cast<double>(dpi) / kBaseDpi, roundingPolicy));
+int SaneScale(int factor) {
+    return std::clamp(factor, 1, kMaxScreenScale);
 }

@@ -16,6 +16,5 @@ struct TShiftState {
     };
     uint8_t flags = 0;
 
-    bool Contains(Flag f) const { return (flags & f) != 0; }
     bool Empty() const { return flags == 0; }
 };

@@ -2,9 +2,12 @@
 
 #include "DisplaySession.h"
 #include "Image.h"
+#include "InputHold.h"
 #include "KeysymKey.h"
+#include "ScreenScale.h"
 #include "WaylandBuffers.h"
 #include "WaylandConnection.h"
+#include "WaylandSeat.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -54,6 +57,8 @@ struct WaylandOutput {
     int height = 0;
     int offeredWidth = 0; // what a top-level's configure offers; 0 for "yours"
     int offeredHeight = 0;
+    bool offeredActivated = false;
+    bool activated = false; // the top-level is the desktop's active window
     bool mapped = false;
 
     // The sprite's part on it.
@@ -82,6 +87,9 @@ constexpr uint32_t kAllEdges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 // Above other surfaces' exclusive zones (panels): the whole output.
 constexpr int32_t kIgnoreExclusiveZones = -1;
+// A compositor gives the keyboard to a window as it maps it; one that has not given it to the
+// saver by then lets keys type into a window under it.
+constexpr int kKeyboardDeadlineMs = 5000;
 
 template <class T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
@@ -127,9 +135,12 @@ struct WaylandListeners {
     static const wl_seat_listener seat;
     static const wl_pointer_listener pointer;
     static const wl_keyboard_listener keyboard;
+    static const wl_callback_listener holdCheck;
+    static const wl_callback_listener retireCheck;
 
     static WaylandSaverSurface* Of(void* data) { return static_cast<WaylandSaverSurface*>(data); }
     static WaylandOutput& OutputOf(void* data) { return *static_cast<WaylandOutput*>(data); }
+    static WaylandSeat& SeatOf(void* data) { return *static_cast<WaylandSeat*>(data); }
 };
 
 const wl_registry_listener WaylandListeners::registry{
@@ -209,13 +220,19 @@ const xdg_surface_listener WaylandListeners::xdgSurface{
         // The top-level's size came first; 0 leaves it to us: the output's.
         o.owner->Configured(o, o.offeredWidth > 0 ? o.offeredWidth : o.logical.width,
                             o.offeredHeight > 0 ? o.offeredHeight : o.logical.height);
+        o.owner->Activated(o, o.offeredActivated);
     },
 };
 
 const xdg_toplevel_listener WaylandListeners::toplevel{
-    [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-        OutputOf(data).offeredWidth = width;
-        OutputOf(data).offeredHeight = height;
+    [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
+        WaylandOutput& o = OutputOf(data);
+        o.offeredWidth = width;
+        o.offeredHeight = height;
+        const auto* state = static_cast<const uint32_t*>(states->data);
+        const size_t count = states->size / sizeof(uint32_t);
+        o.offeredActivated =
+            std::find(state, state + count, XDG_TOPLEVEL_STATE_ACTIVATED) != state + count;
     },
     // close: the desktop asks the saver to end, as a close request would
     [](void* data, xdg_toplevel*) {
@@ -227,24 +244,32 @@ const xdg_toplevel_listener WaylandListeners::toplevel{
 };
 
 const wl_seat_listener WaylandListeners::seat{
-    [](void* data, wl_seat*, uint32_t capabilities) { Of(data)->SeatCapabilities(capabilities); },
+    [](void* data, wl_seat*, uint32_t capabilities) {
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->SeatCapabilities(seat, capabilities);
+    },
     [](void*, wl_seat*, const char*) {},
 };
 
 const wl_pointer_listener WaylandListeners::pointer{
-    [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
-       wl_fixed_t y) {
-        Of(data)->PointerEntered(pointer, serial, surface, wl_fixed_to_double(x),
-                                 wl_fixed_to_double(y));
+    [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->PointerEntered(seat, serial, surface, wl_fixed_to_double(x),
+                                   wl_fixed_to_double(y));
     },
-    [](void* data, wl_pointer*, uint32_t, wl_surface*) { Of(data)->pointerOutput_ = nullptr; },
+    [](void* data, wl_pointer*, uint32_t, wl_surface*) { SeatOf(data).pointerOutput = nullptr; },
     [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        Of(data)->PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->PointerMoved(seat, wl_fixed_to_double(x), wl_fixed_to_double(y));
     },
     [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-        Of(data)->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->PointerButton(seat, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
     },
-    [](void* data, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) { Of(data)->PointerWheel(); },
+    [](void* data, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->PointerWheel(seat);
+    },
     [](void*, wl_pointer*) {},                     // frame
     [](void*, wl_pointer*, uint32_t) {},           // axis source
     [](void*, wl_pointer*, uint32_t, uint32_t) {}, // axis stop
@@ -255,18 +280,38 @@ const wl_pointer_listener WaylandListeners::pointer{
 const wl_keyboard_listener WaylandListeners::keyboard{
     [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
         if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-            Of(data)->keys_.SetKeymap(fd, size);
+            SeatOf(data).keys.SetKeymap(fd, size);
         else
             close(fd);
     },
-    [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}, // keys held on entry: no presses
-    [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+    // enter; the keys held on entry are no presses
+    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->KeyboardEntered(seat, surface);
+    },
+    [](void* data, wl_keyboard*, uint32_t, wl_surface*) {
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->KeyboardLeft(seat);
+    },
     [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-        Of(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+        WaylandSeat& seat = SeatOf(data);
+        seat.owner->Key(seat, key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
     },
     [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
-       uint32_t group) { Of(data)->keys_.SetModifiers(depressed, latched, locked, group); },
+       uint32_t group) { SeatOf(data).keys.SetModifiers(depressed, latched, locked, group); },
     [](void*, wl_keyboard*, int32_t, int32_t) {}, // repeat: a held key ends the saver once
+};
+
+const wl_callback_listener WaylandListeners::holdCheck{
+    [](void* data, wl_callback*, uint32_t) { Of(data)->HoldChecked(); },
+};
+
+const wl_callback_listener WaylandListeners::retireCheck{
+    [](void* data, wl_callback*, uint32_t) {
+        WaylandSaverSurface* owner = Of(data);
+        Drop(owner->retireCheck_, wl_callback_destroy);
+        owner->RetiredGone();
+    },
 };
 
 // ---- Setting up
@@ -324,6 +369,12 @@ WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> conn
         if (!hidden_)
             client_.SurfaceGone(); // the compositor went away: nothing will show the saver
     });
+    keyboardDeadline_.setSingleShot(true);
+    keyboardDeadline_.setInterval(kKeyboardDeadlineMs);
+    connect(&keyboardDeadline_, &QTimer::timeout, this, [this] {
+        if (KeyboardNeverCame(KeyboardHolds()))
+            EndForLostInput();
+    });
 }
 
 // The globals, then what each output reports; false when the saver cannot be shown here.
@@ -352,9 +403,11 @@ WaylandSaverSurface::~WaylandSaverSurface() {
         ReleaseOutput(*output);
     pictureBuffers_.reset();
     Drop(black_, wl_buffer_destroy);
-    Drop(pointer_, wl_pointer_release);
-    Drop(keyboard_, wl_keyboard_release);
-    Drop(seat_, wl_seat_release);
+    Drop(holdCheck_, wl_callback_destroy);
+    Drop(retireCheck_, wl_callback_destroy);
+    RetiredGone();
+    while (!seats_.empty())
+        RemoveSeat(*seats_.back());
     Drop(outputManager_, zxdg_output_manager_v1_destroy);
     Drop(layerShell_, zwlr_layer_shell_v1_destroy);
     Drop(wmBase_, xdg_wm_base_destroy);
@@ -390,10 +443,8 @@ void WaylandSaverSurface::GlobalAdded(uint32_t name, const char* interface, uint
             registry_, name, &zxdg_output_manager_v1_interface, version, kOutputManagerVersion);
     } else if (Is(interface, wl_output_interface)) {
         AddOutput(name, version);
-    } else if (Is(interface, wl_seat_interface) && !seat_) {
-        seat_ = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, kSeatVersion);
-        seatName_ = name;
-        wl_seat_add_listener(seat_, &WaylandListeners::seat, this);
+    } else if (Is(interface, wl_seat_interface)) {
+        AddSeat(name, version);
     }
 }
 
@@ -403,10 +454,11 @@ void WaylandSaverSurface::GlobalRemoved(uint32_t name) {
             RemoveOutput(*output);
             return;
         }
-    if (seat_ && name == seatName_) {
-        SeatCapabilities(0);
-        Drop(seat_, wl_seat_release);
-    }
+    for (const auto& seat : seats_)
+        if (seat->name == name) {
+            RemoveSeat(*seat);
+            return;
+        }
 }
 
 void WaylandSaverSurface::AddOutput(uint32_t name, uint32_t version) {
@@ -429,7 +481,7 @@ void WaylandSaverSurface::WatchOutput(WaylandOutput& output) {
 }
 
 void WaylandSaverSurface::OutputDone(WaylandOutput& output) {
-    output.scale = std::max(1, output.pendingScale);
+    output.scale = SaneScale(output.pendingScale); // an absurd scale would ask for absurd buffers
     if (output.xdgOutput) {
         output.logical = output.pending;
     } else {
@@ -448,8 +500,9 @@ void WaylandSaverSurface::OutputDone(WaylandOutput& output) {
 }
 
 void WaylandSaverSurface::RemoveOutput(WaylandOutput& output) {
-    if (pointerOutput_ == &output)
-        pointerOutput_ = nullptr;
+    for (const auto& seat : seats_)
+        if (seat->pointerOutput == &output)
+            seat->pointerOutput = nullptr;
     ReleaseOutput(output);
     std::erase_if(outputs_, [&](const auto& o) { return o.get() == &output; });
     UpdateArea();
@@ -537,23 +590,51 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
         wl_region_destroy(none);
         o.subsurface = wl_subcompositor_get_subsurface(subcompositor_, o.sprite, o.background);
     }
+    if (!o.mapped)
+        keyboardDeadline_.start(); // counted from the last output's surface to appear
     o.mapped = true;
     SchedulePresent();
 }
 
 void WaylandSaverSurface::Uncover(WaylandOutput& o) {
+    // A keyboard on a surface that goes is on none of ours: the compositor will say where it is
+    // now, if on ours again.
+    for (const auto& seat : seats_)
+        if (o.background && seat->keyboardOn == o.background)
+            KeyboardLeft(*seat);
+    Activated(o, false);
     Drop(o.subsurface, wl_subsurface_destroy);
     Drop(o.sprite, wl_surface_destroy);
     Drop(o.backgroundViewport, wp_viewport_destroy);
     Drop(o.layer, zwlr_layer_surface_v1_destroy);
     Drop(o.toplevel, xdg_toplevel_destroy);
     Drop(o.xdgSurface, xdg_surface_destroy);
-    Drop(o.background, wl_surface_destroy);
+    Retire(o.background);
     Drop(o.fullBlack, wl_buffer_destroy);
     o.mapped = false;
     o.width = o.height = 0;
     o.spriteBuffer = nullptr;
     o.spriteX = o.spriteY = INT_MIN;
+}
+
+// An output's surface is destroyed once the compositor has sent what it still had to say about
+// it (the keyboard's or the pointer's leave): libwayland loses track of a surface destroyed while
+// such an event waits in its queue, and never frees it.
+void WaylandSaverSurface::Retire(wl_surface*& surface) {
+    if (!surface)
+        return;
+    retired_.push_back(surface);
+    surface = nullptr;
+    if (!retireCheck_) {
+        retireCheck_ = wl_display_sync(connection_->Display());
+        wl_callback_add_listener(retireCheck_, &WaylandListeners::retireCheck, this);
+    }
+}
+
+void WaylandSaverSurface::RetiredGone() {
+    for (wl_surface* surface : retired_)
+        wl_surface_destroy(surface);
+    retired_.clear();
 }
 
 void WaylandSaverSurface::UpdateArea() {
@@ -650,61 +731,79 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
 
 // ---- Input
 
-void WaylandSaverSurface::SeatCapabilities(uint32_t capabilities) {
+void WaylandSaverSurface::AddSeat(uint32_t name, uint32_t version) {
+    auto seat = std::make_unique<WaylandSeat>();
+    seat->owner = this;
+    seat->name = name;
+    seat->seat = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, kSeatVersion);
+    wl_seat_add_listener(seat->seat, &WaylandListeners::seat, seat.get());
+    seats_.push_back(std::move(seat));
+}
+
+void WaylandSaverSurface::RemoveSeat(WaylandSeat& seat) {
+    Drop(seat.pointer, wl_pointer_release);
+    Drop(seat.keyboard, wl_keyboard_release);
+    Drop(seat.seat, wl_seat_release);
+    std::erase_if(seats_, [&](const auto& s) { return s.get() == &seat; });
+}
+
+void WaylandSaverSurface::SeatCapabilities(WaylandSeat& seat, uint32_t capabilities) {
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    if (pointer && !pointer_) {
-        pointer_ = wl_seat_get_pointer(seat_);
-        wl_pointer_add_listener(pointer_, &WaylandListeners::pointer, this);
-    } else if (!pointer && pointer_) {
-        Drop(pointer_, wl_pointer_release);
-        pointerOutput_ = nullptr;
+    if (pointer && !seat.pointer) {
+        seat.pointer = wl_seat_get_pointer(seat.seat);
+        wl_pointer_add_listener(seat.pointer, &WaylandListeners::pointer, &seat);
+    } else if (!pointer && seat.pointer) {
+        Drop(seat.pointer, wl_pointer_release);
+        seat.pointerOutput = nullptr;
     }
-    if (keyboard && !keyboard_) {
-        keyboard_ = wl_seat_get_keyboard(seat_);
-        wl_keyboard_add_listener(keyboard_, &WaylandListeners::keyboard, this);
-    } else if (!keyboard && keyboard_) {
-        Drop(keyboard_, wl_keyboard_release);
+    if (keyboard && !seat.keyboard) {
+        seat.keyboard = wl_seat_get_keyboard(seat.seat);
+        wl_keyboard_add_listener(seat.keyboard, &WaylandListeners::keyboard, &seat);
+    } else if (!keyboard && seat.keyboard) {
+        Drop(seat.keyboard, wl_keyboard_release);
+        seat.keyboardOn = nullptr;
+        seat.keyboardCame = false; // gone with it: it types into nothing
     }
 }
 
-void WaylandSaverSurface::PointerEntered(wl_pointer* pointer, uint32_t serial, wl_surface* surface,
+void WaylandSaverSurface::PointerEntered(WaylandSeat& seat, uint32_t serial, wl_surface* surface,
                                          double x, double y) {
     // No pointer over the saver, from the first moment on.
-    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-    pointerOutput_ = nullptr;
+    wl_pointer_set_cursor(seat.pointer, serial, nullptr, 0, 0);
+    seat.pointerOutput = nullptr;
     for (const auto& output : outputs_)
         if (output->background == surface)
-            pointerOutput_ = output.get();
-    pointerX_ = x;
-    pointerY_ = y;
+            seat.pointerOutput = output.get();
+    seat.pointerX = x;
+    seat.pointerY = y;
     // The pointer over the saver when it appears has not moved: the first report comes with
     // the first movement. Entering another output's surface later is a movement, though.
-    if (pointerEnteredBefore_ && pointerOutput_ && Showing())
-        client_.SurfaceMove(MouseShift(), AreaPoint());
-    pointerEnteredBefore_ = true;
+    if (seat.pointerEnteredBefore && seat.pointerOutput && Showing())
+        client_.SurfaceMove(MouseShift(seat), AreaPoint(seat));
+    seat.pointerEnteredBefore = true;
 }
 
-QPoint WaylandSaverSurface::AreaPoint() const {
-    const LayoutRect& o = pointerOutput_->logical;
-    return {o.x - area_.x + static_cast<int>(std::floor(pointerX_)),
-            o.y - area_.y + static_cast<int>(std::floor(pointerY_))};
+QPoint WaylandSaverSurface::AreaPoint(const WaylandSeat& seat) const {
+    const LayoutRect& o = seat.pointerOutput->logical;
+    return {o.x - area_.x + static_cast<int>(std::floor(seat.pointerX)),
+            o.y - area_.y + static_cast<int>(std::floor(seat.pointerY))};
 }
 
-TShiftState WaylandSaverSurface::MouseShift() const {
-    TShiftState s = ShiftStateOf(keys_.Held());
-    s.flags |= buttonsHeld_;
+TShiftState WaylandSaverSurface::MouseShift(const WaylandSeat& seat) const {
+    TShiftState s = ShiftStateOf(seat.keys.Held());
+    s.flags |= seat.buttonsHeld;
     return s;
 }
 
-void WaylandSaverSurface::PointerMoved(double x, double y) {
-    pointerX_ = x;
-    pointerY_ = y;
-    if (pointerOutput_ && Showing())
-        client_.SurfaceMove(MouseShift(), AreaPoint());
+void WaylandSaverSurface::PointerMoved(WaylandSeat& seat, double x, double y) {
+    seat.pointerX = x;
+    seat.pointerY = y;
+    if (seat.pointerOutput && Showing())
+        client_.SurfaceMove(MouseShift(seat), AreaPoint(seat));
 }
 
-void WaylandSaverSurface::PointerButton(uint32_t button, bool pressed) {
+void WaylandSaverSurface::PointerButton(WaylandSeat& seat, uint32_t button, bool pressed) {
     TMouseButton which = TMouseButton::mbExtra;
     uint8_t flag = 0;
     switch (button) {
@@ -724,24 +823,115 @@ void WaylandSaverSurface::PointerButton(uint32_t button, bool pressed) {
         break;
     }
     if (!pressed) {
-        buttonsHeld_ &= static_cast<uint8_t>(~flag);
+        seat.buttonsHeld &= static_cast<uint8_t>(~flag);
         return;
     }
-    buttonsHeld_ |= flag;
-    if (pointerOutput_ && Showing())
-        client_.SurfacePress(which, MouseShift(), AreaPoint());
+    seat.buttonsHeld |= flag;
+    if (seat.pointerOutput && Showing())
+        client_.SurfacePress(which, MouseShift(seat), AreaPoint(seat));
 }
 
 // A turn of the wheel counts as a button press, as it does under X.
-void WaylandSaverSurface::PointerWheel() {
-    if (pointerOutput_ && Showing())
-        client_.SurfacePress(TMouseButton::mbExtra, MouseShift(), AreaPoint());
+void WaylandSaverSurface::PointerWheel(WaylandSeat& seat) {
+    if (seat.pointerOutput && Showing())
+        client_.SurfacePress(TMouseButton::mbExtra, MouseShift(seat), AreaPoint(seat));
 }
 
-void WaylandSaverSurface::Key(uint32_t key, bool pressed) {
+void WaylandSaverSurface::Key(WaylandSeat& seat, uint32_t key, bool pressed) {
     if (!pressed || !Showing())
         return;
-    const uint32_t keysym = keys_.Keysym(key);
-    const KeyModifiers held = keys_.Held();
+    const uint32_t keysym = seat.keys.Keysym(key);
+    const KeyModifiers held = seat.keys.Held();
     client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
+}
+
+// ---- Keeping input from the windows under the saver
+
+void WaylandSaverSurface::KeyboardEntered(WaylandSeat& seat, wl_surface* surface) {
+    seat.keyboardOn = surface; // only ever one of ours; null when it went meanwhile
+    seat.keyboardCame |= surface != nullptr;
+}
+
+void WaylandSaverSurface::KeyboardLeft(WaylandSeat& seat) {
+    seat.keyboardOn = nullptr;
+    CheckHold();
+}
+
+void WaylandSaverSurface::Activated(WaylandOutput& output, bool activated) {
+    if (activated == output.activated)
+        return;
+    output.activated = activated;
+    topHad_ |= activated;
+    if (!activated)
+        CheckHold();
+}
+
+// Judged once the compositor has answered a round trip: by then it has sent the rest of the
+// change (the enter that follows a leave, the window activated after another).
+void WaylandSaverSurface::CheckHold() {
+    if (!Showing())
+        return;
+    if (holdCheck_) {
+        holdChangedSinceCheck_ = true;
+        return;
+    }
+    holdChangedSinceCheck_ = false;
+    holdCheck_ = wl_display_sync(connection_->Display());
+    wl_callback_add_listener(holdCheck_, &WaylandListeners::holdCheck, this);
+    connection_->Flush();
+}
+
+void WaylandSaverSurface::HoldChecked() {
+    Drop(holdCheck_, wl_callback_destroy);
+    if (!Showing())
+        return;
+    if (holdChangedSinceCheck_) {
+        CheckHold(); // more came meanwhile, which may not be complete yet
+        return;
+    }
+    TopHold top{.tracked = !layerShell_, .had = topHad_, .has = false};
+    for (const auto& output : outputs_)
+        top.has |= output->activated;
+    if (!InputHoldLost(KeyboardHolds(), top)) {
+        keyboardAskedBack_ = false;
+        return;
+    }
+    if (layerShell_ && !keyboardAskedBack_) {
+        AskKeyboardBack();
+        return;
+    }
+    EndForLostInput();
+}
+
+// The layer shell gives the keyboard to the saver's overlays by right: a compositor that moved
+// it elsewhere when one of them went (its output was removed) gives it back when asked once
+// more. Asked once per loss, so as not to fight one that gave it to another overlay.
+void WaylandSaverSurface::AskKeyboardBack() {
+    keyboardAskedBack_ = true;
+    for (const auto& output : outputs_)
+        if (output->layer && output->mapped) {
+            zwlr_layer_surface_v1_set_keyboard_interactivity(
+                output->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+            wl_surface_commit(output->background);
+        }
+    CheckHold();
+}
+
+std::vector<KeyboardHold> WaylandSaverSurface::KeyboardHolds() const {
+    std::vector<KeyboardHold> keyboards;
+    for (const auto& seat : seats_)
+        if (seat->keyboard)
+            keyboards.push_back({seat->keyboardCame, seat->keyboardOn != nullptr});
+    return keyboards;
+}
+
+// The saver cannot take the keyboard or the top back without fighting the window that has
+// them; it ends as it would on input, before a key goes where no one sees it.
+void WaylandSaverSurface::EndForLostInput() {
+    if (!Showing())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (Showing())
+            client_.SurfaceGone();
+    });
 }

@@ -5,21 +5,24 @@
 // panel), else a full-screen top-level window. The sprite's picture is a subsurface of each
 // output's surface that the sprite overlaps, showing the part that lies on it, so that the one
 // sprite moves over the box around all outputs. Outputs that come, go or change size while it
-// runs are followed. The pointer is hidden on every entry.
+// runs are followed. Every seat is heard; the pointer is hidden on every entry. When another
+// window takes the keyboard (or, from a full-screen window, the top) and the saver cannot take it
+// back, it ends as it would on input: the next key would type into a window that no one sees.
 
 #include "CoalescedCall.h"
 #include "OutputLayout.h"
 #include "SaverSurface.h"
-#include "WaylandKeyboard.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 struct wl_buffer;
+struct wl_callback;
 struct wl_compositor;
 struct wl_display;
 struct wl_keyboard;
@@ -36,6 +39,8 @@ struct zxdg_output_manager_v1;
 class WaylandConnection;
 class WaylandPictures;
 struct WaylandOutput;
+struct WaylandSeat;
+struct KeyboardHold;
 
 class WaylandSaverSurface : public QObject, public SaverSurface {
 public:
@@ -74,6 +79,8 @@ private:
     void Cover(WaylandOutput& output);
     void Configured(WaylandOutput& output, int width, int height);
     void Uncover(WaylandOutput& output);
+    void Retire(wl_surface*& surface);
+    void RetiredGone();
     void UpdateArea();
 
     // The sprite.
@@ -81,16 +88,28 @@ private:
     void Present();
     void PresentOn(WaylandOutput& output, const TImage* shown, const LayoutRect& sprite);
 
-    // Input.
-    void SeatCapabilities(uint32_t capabilities);
-    void PointerEntered(wl_pointer* pointer, uint32_t serial, wl_surface* surface, double x,
+    // Input, from each seat.
+    void AddSeat(uint32_t name, uint32_t version);
+    void RemoveSeat(WaylandSeat& seat);
+    void SeatCapabilities(WaylandSeat& seat, uint32_t capabilities);
+    void PointerEntered(WaylandSeat& seat, uint32_t serial, wl_surface* surface, double x,
                         double y);
-    void PointerMoved(double x, double y);
-    void PointerButton(uint32_t button, bool pressed);
-    void PointerWheel();
-    void Key(uint32_t key, bool pressed);
-    QPoint AreaPoint() const;
-    TShiftState MouseShift() const;
+    void PointerMoved(WaylandSeat& seat, double x, double y);
+    void PointerButton(WaylandSeat& seat, uint32_t button, bool pressed);
+    void PointerWheel(WaylandSeat& seat);
+    void Key(WaylandSeat& seat, uint32_t key, bool pressed);
+    QPoint AreaPoint(const WaylandSeat& seat) const;
+    TShiftState MouseShift(const WaylandSeat& seat) const;
+
+    // Whether the saver still keeps input from the windows under it.
+    void KeyboardEntered(WaylandSeat& seat, wl_surface* surface);
+    void KeyboardLeft(WaylandSeat& seat);
+    void Activated(WaylandOutput& output, bool activated);
+    void CheckHold();
+    void HoldChecked();
+    void AskKeyboardBack();
+    void EndForLostInput();
+    std::vector<KeyboardHold> KeyboardHolds() const; // of the seats that have a keyboard
 
     std::unique_ptr<WaylandConnection> connection_;
     QString title_;
@@ -106,22 +125,23 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     zxdg_output_manager_v1* outputManager_ = nullptr;
-    wl_seat* seat_ = nullptr;
-    uint32_t seatName_ = 0;
-    wl_pointer* pointer_ = nullptr;
-    wl_keyboard* keyboard_ = nullptr;
+    std::vector<std::unique_ptr<WaylandSeat>> seats_;
 
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
     LayoutRect area_;
     wl_buffer* black_ = nullptr; // one pixel, stretched over each output
     std::unique_ptr<WaylandPictures> pictureBuffers_;
-    WaylandKeyboard keys_;
 
-    WaylandOutput* pointerOutput_ = nullptr; // the output whose surface has the pointer
-    double pointerX_ = 0;                    // on that output's surface
-    double pointerY_ = 0;
-    uint8_t buttonsHeld_ = 0; // TShiftState's button flags
-    bool pointerEnteredBefore_ = false;
+    // A change of the keyboard's place or of the top is judged once the compositor has sent
+    // all of it (a move between two of the saver's windows is a leave, then an enter).
+    wl_callback* holdCheck_ = nullptr;
+    bool holdChangedSinceCheck_ = false;
+    bool topHad_ = false;
+    bool keyboardAskedBack_ = false; // since the hold was last found whole
+
+    std::vector<wl_surface*> retired_; // unmapped, destroyed when retireCheck_ is answered
+    wl_callback* retireCheck_ = nullptr;
+    QTimer keyboardDeadline_;
 
     bool shown_ = false;
     bool hidden_ = false;

@@ -3,48 +3,49 @@
 #include "ScreenScale.h"
 #include "X11EventPump.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
-// The most of the root window's resources read for the screen's density.
-constexpr uint32_t kResourceWords = 16384;
+// Qt reads the root window's resources in pieces of this many 32-bit words, all of them.
+constexpr uint32_t kResourceWords = 8192;
+// Far beyond any real resource database: a root window that holds more is not read further.
+constexpr size_t kMaxResourceBytes = size_t{16} << 20;
+constexpr uint8_t kStringBits = 8;
+constexpr char kFontDpi[] = "QT_FONT_DPI";
 
 xcb_connection_t* ownConnection = nullptr;
 X11EventPump* ownEvents = nullptr;
 
 std::string RootResources(xcb_connection_t* c) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const X11Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c,
-                               xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
-                                                XCB_ATOM_STRING, 0, kResourceWords),
-                               nullptr),
-        &free);
-    if (!reply || reply->format != 8)
-        return {};
-    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-            static_cast<size_t>(xcb_get_property_value_length(reply.get()))};
-}
-
-// The screen's own factor, which Qt's X platform takes from the desktop's font resolution
-// unless told to leave it or given the factors itself (those Qt applies on any platform).
-qreal ScreenFactor(xcb_connection_t* c) {
-    bool numeric = false;
-    const int enabled = qEnvironmentVariableIntValue("QT_ENABLE_HIGHDPI_SCALING", &numeric);
-    if ((numeric && enabled == 0) || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"))
-        return 1;
-    const std::optional<int> dpi = XftDpi(RootResources(c));
-    if (!dpi)
-        return 1;
-    const std::string policy =
-        qEnvironmentVariable("QT_SCALE_FACTOR_ROUNDING_POLICY").toStdString();
-    return ScreenScaleFactor(*dpi, policy);
+    std::string resources;
+    for (;;) {
+        const uint32_t offsetWords = static_cast<uint32_t>(resources.size() / 4);
+        const X11Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(c,
+                                   xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
+                                                    XCB_ATOM_STRING, offsetWords, kResourceWords),
+                                   nullptr),
+            &free);
+        if (!reply || reply->format != kStringBits || reply->type != XCB_ATOM_STRING)
+            return resources;
+        resources.append(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                         static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+        if (reply->bytes_after == 0 || xcb_get_property_value_length(reply.get()) == 0 ||
+            resources.size() >= kMaxResourceBytes)
+            return resources;
+    }
 }
 
 } // namespace
@@ -82,7 +83,20 @@ void CloseOwnX11Connection() {
     ownConnection = nullptr;
 }
 
+void HandScreenDensityToQt(xcb_connection_t* c) {
+    bool numeric = false;
+    const int set = qEnvironmentVariableIntValue(kFontDpi, &numeric);
+    int dpi = set;
+    if (!numeric || set <= 0) {
+        const std::optional<int> desktop = XftDpi(RootResources(c));
+        if (!desktop)
+            return; // Qt's default density then, on either platform
+        dpi = *desktop;
+    }
+    if (SaneDpi(dpi) != set)
+        qputenv(kFontDpi, QByteArray::number(SaneDpi(dpi)));
+}
+
 qreal X11DevicePixelRatio() {
-    const qreal qt = qGuiApp->devicePixelRatio();
-    return ownConnection ? qt * ScreenFactor(ownConnection) : qt;
+    return SaneScale(static_cast<double>(qGuiApp->devicePixelRatio()));
 }

@@ -27,5 +27,13 @@ bool HasOwnX11Connection();
 // Ends it, once nothing on it is left to free.
 void CloseOwnX11Connection();
 
-// Device pixels per logical pixel on the X server's screen, as Qt's X platform reckons them.
+// Before Qt starts: the screen's density as Qt's X platform would take it from the desktop's
+// resources on `c`, handed to Qt as the font resolution it reads on any platform (QT_FONT_DPI),
+// so that Qt's minimal platform scales as its X platform does (Qt applies its own rounding
+// policy, scale factors and switches to it). One the user set stands. Either is kept within
+// what a screen can be, so that neither platform takes an absurd density.
+void HandScreenDensityToQt(xcb_connection_t* c);
+
+// Device pixels per logical pixel on the X server's screen, as Qt reckons them, within what a
+// screen can be.
 qreal X11DevicePixelRatio();

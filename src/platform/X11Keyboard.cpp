@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -26,19 +27,28 @@ void X11Keyboard::Load(xcb_connection_t* c) {
         xcb_get_keyboard_mapping_reply(c, keysCookie, nullptr), &free);
     const X11Reply<xcb_get_modifier_mapping_reply_t> mods(
         xcb_get_modifier_mapping_reply(c, modsCookie, nullptr), &free);
-    keysyms_.clear();
-    altMask_ = superMask_ = numLockMask_ = 0;
-    if (!keys || !mods)
-        return; // no keys known: every key ends the saver, as any key but Tab does
-    minKeycode_ = setup->min_keycode;
-    perKeycode_ = keys->keysyms_per_keycode;
+    if (!keys || !mods) {
+        Use({}); // no keys known: every key ends the saver, as any key but Tab does
+        return;
+    }
+    X11KeyMapping mapping;
+    mapping.minKeycode = setup->min_keycode;
+    mapping.keysymsPerKeycode = keys->keysyms_per_keycode;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(keys.get());
-    keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(keys.get()));
-
+    mapping.keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(keys.get()));
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods.get());
-    const std::vector<uint8_t> modifierKeys(
-        codes, codes + xcb_get_modifier_mapping_keycodes_length(mods.get()));
-    const int perModifier = mods->keycodes_per_modifier;
+    mapping.modifierKeycodes.assign(codes,
+                                    codes + xcb_get_modifier_mapping_keycodes_length(mods.get()));
+    mapping.keycodesPerModifier = mods->keycodes_per_modifier;
+    Use(std::move(mapping));
+}
+
+void X11Keyboard::Use(X11KeyMapping mapping) {
+    minKeycode_ = mapping.minKeycode;
+    perKeycode_ = mapping.keysymsPerKeycode;
+    keysyms_ = std::move(mapping.keysyms);
+    const std::vector<uint8_t>& modifierKeys = mapping.modifierKeycodes;
+    const int perModifier = mapping.keycodesPerModifier;
     altMask_ = MaskHolding(modifierKeys, perModifier,
                            {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_Meta_L, XKB_KEY_Meta_R});
     superMask_ = MaskHolding(modifierKeys, perModifier,

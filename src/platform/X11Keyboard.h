@@ -9,10 +9,22 @@
 
 struct xcb_connection_t;
 
+// The server's key and modifier mappings as its replies carry them.
+struct X11KeyMapping {
+    uint8_t minKeycode = 0;
+    int keysymsPerKeycode = 0;
+    std::vector<uint32_t> keysyms; // keysymsPerKeycode for each key from minKeycode on
+    int keycodesPerModifier = 0;
+    // keycodesPerModifier for each of Shift, Lock, Control, Mod1 .. Mod5; 0 for none.
+    std::vector<uint8_t> modifierKeycodes;
+};
+
 class X11Keyboard {
 public:
     // Reads the key and modifier mappings (again after the server announced a change).
     void Load(xcb_connection_t* c);
+    // Takes mappings read elsewhere.
+    void Use(X11KeyMapping mapping);
 
     // The symbol on the key's first level; 0 for a key without one.
     uint32_t Keysym(uint8_t keycode) const;

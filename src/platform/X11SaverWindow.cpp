@@ -20,6 +20,10 @@ namespace {
 
 // Until the window is viewable, and while another client holds the keyboard, a grab fails.
 constexpr int kGrabRetryMs = 100;
+// Another window that wants the top too gets it back at once; the saver takes it back at most
+// this often, so that neither keeps the server busy.
+constexpr int kRaiseBurst = 3;
+constexpr int64_t kRaiseIntervalMs = 250;
 constexpr uint32_t kBlack = 0;
 constexpr uint8_t kPropertyBits = 8;
 constexpr uint8_t kCardinalBits = 32;
@@ -163,9 +167,12 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(uint32_t host, const 
 X11SaverWindow::X11SaverWindow(bool overScreen, const Target& target, const QString& title,
                                SaverPictures pictures, SaverSurfaceClient& client)
     : overScreen_(overScreen), c_(X11Connection()), target_(target), pictures_(pictures),
-      client_(client), ratio_(X11DevicePixelRatio()) {
+      client_(client), ratio_(X11DevicePixelRatio()), raises_(kRaiseBurst, kRaiseIntervalMs) {
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, [this] { TryGrab(); });
+    clock_.start();
+    raiseLater_.setSingleShot(true);
+    connect(&raiseLater_, &QTimer::timeout, this, [this] { TakeTop(); });
     CreateWindow(title);
     drawer_ =
         std::make_unique<X11Pictures>(window_, target_.depth, target_.format, ratio_, pictures_);
@@ -267,12 +274,15 @@ void X11SaverWindow::Show() {
     client_.SurfaceAreaChanged(LogicalSize());
     xcb_map_window(c_, window_);
     if (overScreen_)
-        Raise();
+        TakeTop();
     xcb_flush(c_);
     if (drawer_)
         drawer_->ScheduleDraw();
     if (overScreen_) {
         keyboard_.Load(c_);
+        // Not on Qt's connection: Qt has asked for an XInput version of its own there.
+        if (HasOwnX11Connection())
+            rawKeys_.Listen(c_);
         TryGrab();
     }
 }
@@ -282,6 +292,7 @@ void X11SaverWindow::Hide() {
         return;
     hidden_ = true;
     grabRetry_.stop();
+    raiseLater_.stop();
     if (overScreen_) {
         xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
         xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
@@ -294,6 +305,16 @@ void X11SaverWindow::Hide() {
 void X11SaverWindow::PicturesChanged() {
     if (!hidden_ && drawer_)
         drawer_->ScheduleDraw();
+}
+
+void X11SaverWindow::TakeTop() {
+    if (hidden_ || raiseLater_.isActive())
+        return; // a raise is due already
+    const int64_t wait = raises_.Take(clock_.elapsed());
+    if (wait == 0)
+        Raise();
+    else
+        raiseLater_.start(static_cast<int>(wait));
 }
 
 void X11SaverWindow::Raise() {
@@ -315,8 +336,8 @@ void X11SaverWindow::TryGrab() {
         xcb_grab_keyboard_reply(c_, keyboardCookie, nullptr), &free);
     const X11Reply<xcb_grab_pointer_reply_t> pointer(
         xcb_grab_pointer_reply(c_, pointerCookie, nullptr), &free);
-    const bool held = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS && pointer &&
-                      pointer->status == XCB_GRAB_STATUS_SUCCESS;
+    keyboardHeld_ = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+    const bool held = keyboardHeld_ && pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
     if (held)
         grabRetry_.stop();
     else if (!grabRetry_.isActive())
@@ -375,9 +396,26 @@ bool X11SaverWindow::HandleInput(uint8_t type, const void* event) {
                             LogicalPoint(e->event_x, e->event_y));
         return true;
     }
+    case XCB_GE_GENERIC: {
+        const uint8_t keycode = rawKeys_.KeyOf(event);
+        if (keycode == 0)
+            return false;
+        if (!keyboardHeld_)
+            HandleRawKey(keycode);
+        return true;
+    }
     default:
         return false;
     }
+}
+
+void X11SaverWindow::HandleRawKey(uint8_t keycode) {
+    // A raw event tells no modifiers: those held now are the ones held with the key.
+    const X11Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c_, xcb_query_pointer(c_, target_.parent), nullptr), &free);
+    const uint32_t keysym = keyboard_.Keysym(keycode);
+    const KeyModifiers held = keyboard_.Held(pointer ? pointer->mask : 0);
+    client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
 }
 
 void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
@@ -391,13 +429,13 @@ void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
     case XCB_VISIBILITY_NOTIFY: {
         const auto* e = static_cast<const xcb_visibility_notify_event_t*>(event);
         if (overScreen_ && e->window == window_ && e->state != XCB_VISIBILITY_UNOBSCURED)
-            Raise();
+            TakeTop();
         break;
     }
     case XCB_MAP_NOTIFY: {
         const auto* e = static_cast<const xcb_map_notify_event_t*>(event);
         if (overScreen_ && e->event == target_.parent && e->window != window_)
-            Raise();
+            TakeTop();
         break;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -406,7 +444,7 @@ void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
             Resize(QSize(e->width, e->height)); // the root (RandR) or the host changed size
         else if (overScreen_ && e->event == target_.parent && e->window != window_ &&
                  e->above_sibling == window_)
-            Raise(); // restacked right above us
+            TakeTop(); // restacked right above us
         break;
     }
     case XCB_DESTROY_NOTIFY: {

@@ -1,16 +1,21 @@
 #pragma once
 // The saver's surface on an X server: a window of our own on Qt's connection, black on the
 // server, drawn by X11Pictures. Over the screen it bypasses the window manager, covers the
-// whole root window (every monitor, or none that RandR knows of) and follows its size, stays
-// above every other window, hides the pointer and holds keyboard and mouse. Inside a saver
+// whole root window (every monitor, or none that RandR knows of) and follows its size, takes
+// the top back from any window that covers it (a few times a second at most, so that it never
+// fights another window for it), hides the pointer and holds keyboard and mouse; on a connection
+// of its own it hears a key even while another client holds the keyboard. Inside a saver
 // host's window it is as large as that window, follows its size, hears no input (the host
 // does) and ends with it.
 
 #include "PixelFormat.h"
+#include "RaiseBudget.h"
 #include "SaverSurface.h"
 #include "X11Keyboard.h"
+#include "X11RawKeys.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -56,6 +61,8 @@ private:
                    SaverPictures pictures, SaverSurfaceClient& client);
     void CreateWindow(const QString& title);
     void SetProperties(const QString& title);
+    // Takes the top back, as often as the budget allows; a raise it holds back comes later.
+    void TakeTop();
     void Raise();
     void TryGrab();
     void Resize(QSize device);
@@ -63,6 +70,8 @@ private:
     QPoint LogicalPoint(int x, int y) const;
     // `event` is an xcb event of `type`.
     bool HandleInput(uint8_t type, const void* event);
+    // A key pressed while another client holds the keyboard.
+    void HandleRawKey(uint8_t keycode);
     void HandleStructure(uint8_t type, const void* event);
 
     const bool overScreen_;
@@ -75,7 +84,12 @@ private:
     uint32_t cursor_ = 0;
     std::unique_ptr<X11Pictures> drawer_;
     X11Keyboard keyboard_;
+    X11RawKeys rawKeys_;
+    bool keyboardHeld_ = false; // while it is, every key comes as our own event
     QTimer grabRetry_;
+    RaiseBudget raises_;
+    QElapsedTimer clock_;
+    QTimer raiseLater_;
     bool shown_ = false;
     bool hidden_ = false;
     bool parentGone_ = false; // the host's window, and ours with it

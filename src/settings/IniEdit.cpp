@@ -73,10 +73,11 @@ std::string AppendSection(std::string_view text, std::string_view section, std::
 } // namespace
 
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value) {
+                      std::string_view value, std::string_view lineEndWhenNone) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
-    const std::string_view lineEnd = LineEndStyle(text);
+    const std::string_view lineEnd =
+        text.find('\n') == std::string_view::npos ? lineEndWhenNone : LineEndStyle(text);
     const KeyLookup found = FindKey(text, section, key);
     if (found.keyFound)
         return ReplaceValue(text, found, value);

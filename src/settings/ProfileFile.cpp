@@ -5,6 +5,7 @@
 #include "IniEdit.h"
 #include "IniLookup.h"
 #include "LinkTarget.h"
+#include "ProfileEncoding.h"
 #include "ProfileInt.h"
 
 #include <algorithm>
@@ -28,7 +29,10 @@ std::optional<std::string> ReadValue(const char* section, const char* key,
     std::string contents;
     if (ReadProfileBytes(file, contents) != ReadStatus::Ok)
         return std::nullopt;
-    const std::optional<std::string_view> value = FindValue(contents, section, key);
+    const ProfileText profile = DecodeProfile(contents);
+    const std::optional<std::string_view> value =
+        FindValue(profile.text, InProfileEncoding(profile.encoding, section),
+                  InProfileEncoding(profile.encoding, key));
     if (!value)
         return std::nullopt;
     return std::string(*value);
@@ -107,7 +111,13 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         return false;
     }
 
-    const std::string updated = WithValue(contents, section, key, value);
+    // In the file's own encoding, as Windows keeps it.
+    const ProfileText profile = DecodeProfile(contents);
+    const ProfileEncoding encoding = profile.encoding;
+    const std::string updated = EncodeProfile(
+        encoding, WithValue(profile.text, InProfileEncoding(encoding, section),
+                            InProfileEncoding(encoding, key), InProfileEncoding(encoding, value),
+                            DefaultLineEnd(encoding)));
     if (exists && updated == contents)
         return true;
     return ReplaceFileContents(*target, updated, mode);

@@ -2,8 +2,10 @@
 // Private-profile (INI) access on a file path: "[section]" lines, then "key=value" lines.
 // Section and key names match trimmed and without regard to ASCII case; values are trimmed and
 // lose one pair of enclosing quotes; lines starting with ';' are comments. CRLF and LF files
-// read alike. Whatever is at the path, a call neither crashes nor blocks: anything but a
-// regular file of at most kMaxProfileFileBytes reads as absent.
+// read alike. A file that starts with a byte-order mark (UTF-8, UTF-16 in either byte order) is
+// read as UTF-8 text and keeps its encoding when written (see ProfileEncoding.h). Whatever is at
+// the path, a call neither crashes nor blocks: anything but a regular file of at most
+// kMaxProfileFileBytes reads as absent.
 
 #include "SafeRead.h"
 

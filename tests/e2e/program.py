@@ -12,8 +12,7 @@ PRIVATE_DIR_MODE = 0o700
 
 class UserHome:
     """A temporary home with the settings directory, a private runtime directory and a temporary
-    directory of its own (where the lock goes without a runtime directory), so that no run meets
-    the machine's own /tmp/vantusav-UID."""
+    directory of its own, so that no run meets what the machine's own user keeps there."""
 
     def __init__(self, parent=None):
         self._temp = tempfile.TemporaryDirectory(prefix="vantusav-home-", dir=parent)
@@ -48,7 +47,8 @@ class UserHome:
 
 class Program:
     """One run of the executable; output goes to files in the home, read back by output().
-    `display` None starts it with no DISPLAY at all. `spawn` starts the process (a benchmark
+    `display` None starts it with no DISPLAY at all; a variable None in `extra_env` is left out
+    of its environment. `spawn` starts the process (a benchmark
     that times from exec passes one without the test runner's tie to its children)."""
 
     _runs = 0
@@ -80,7 +80,11 @@ class Program:
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
-        env.update(extra_env or {})
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)  # a start without that variable
+            else:
+                env[name] = value
         with open(self._stdout_path, "wb") as out, open(self._stderr_path, "wb") as err:
             # The home as working directory, so that a bare sound file name is not found there.
             self.process = spawn([executable, *self.args], env=env, cwd=home.path,

@@ -9,7 +9,9 @@ import unittest
 import xwindows
 from wayland import WaylandTest, settle
 
-ENDING_KEYS = ("a", "Escape", "Return", "Left", "Alt_L", "shift+Tab", "ctrl+Tab")
+ENDING_KEYS = ("a", "Escape", "Return", "Left", "Alt_L")
+# Held since before the start, so that only the Tab itself is pressed while the saver runs.
+HELD_MODIFIERS = ("shift", "ctrl", "alt", "super")
 BUTTONS = (1, 2, 3)
 WHEEL_BUTTONS = (4, 5)  # the wheel turned up and down, as the X server sway runs in sends it
 TAB_PRESSES = 4
@@ -22,6 +24,14 @@ class WaylandExitInput(WaylandTest):
             with self.subTest(key=key), self.started("/s") as program:
                 self.wait_for_sprite()
                 xwindows.keys(self.x, key)
+                self.assert_ends(program)
+
+    def test_a_tab_with_a_modifier_held_since_before_the_start_ends_it(self):
+        for modifier in HELD_MODIFIERS:
+            with self.subTest(modifier=modifier), xwindows.held(self.x, modifier), \
+                    self.started("/s") as program:
+                self.wait_for_sprite()
+                xwindows.keys(self.x, "Tab")
                 self.assert_ends(program)
 
     def test_a_plain_tab_does_not_end_it(self):

@@ -3,8 +3,9 @@ and what the tests read back (windows, properties, screenshots, settings, sound)
 
 Environment: VANTUSAV_EXE (the built program, required), VANTUSAV_ASSETS (the pictures; the
 repository's assets/ by default), VANTUSAV_E2E_ARTIFACTS (where screenshots and logs of a
-failed test go; a temporary directory by default), VANTUSAV_E2E_CURSOR_IMAGE and
-VANTUSAV_E2E_HOST_WINDOW (the small X clients built beside the tests, for the tests that need them).
+failed test go; a temporary directory by default), VANTUSAV_E2E_CURSOR_IMAGE,
+VANTUSAV_E2E_HOST_WINDOW and VANTUSAV_E2E_RIVAL_WINDOW (the small X clients built beside the
+tests, for the tests that need them).
 """
 
 import contextlib
@@ -182,10 +183,10 @@ class E2ETest(ProgramRuns, unittest.TestCase):
 
     # ---- Starting and ending the program
 
-    def start(self, *args, home=None, audio_file=None, env=None):
+    def start(self, *args, home=None, audio_file=None, env=None, spawn=children.spawn):
         """Starts the program; `env` adds to (or replaces) its environment."""
         program = Program(self.config.executable, args, home or self.home, self.x.display,
-                          audio_file=audio_file, extra_env=env)
+                          audio_file=audio_file, extra_env=env, spawn=spawn)
         self.addCleanup(self._finish, program)
         return program
 

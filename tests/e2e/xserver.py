@@ -62,6 +62,11 @@ class XServer:
             children.stop(self._server)
             self._server = None
 
+    @property
+    def pid(self):
+        """The server's process id, for reading its load."""
+        return self._server.pid
+
     def env(self):
         return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display}
 

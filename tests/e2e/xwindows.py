@@ -1,5 +1,6 @@
 """Reads windows back from an X server (xwininfo, xprop, xwd) and drives it (xdotool)."""
 
+import contextlib
 import re
 from dataclasses import dataclass
 
@@ -92,7 +93,8 @@ def override_redirect(x, window):
 
 
 def root_children(x):
-    """The ids of the root window's children, the top-level windows (frames under a manager)."""
+    """The ids of the root window's children, the top-level windows (frames under a manager),
+    the topmost first."""
     out = _listing(x, ["xwininfo", "-root", "-children"])
     return [int(m.group(1), 16) for m in (TREE_LINE.match(line) for line in out.splitlines())
             if m]
@@ -187,6 +189,16 @@ def click(x, px, py, button=1):
 
 def keys(x, *names):
     x.run(["xdotool", "key", "--delay", "50", *names])
+
+
+@contextlib.contextmanager
+def held(x, name):
+    """The key held down for the block, released after it whatever happens."""
+    x.run(["xdotool", "keydown", name])
+    try:
+        yield
+    finally:
+        x.run(["xdotool", "keyup", name])
 
 
 def reparented(x, window):

@@ -46,8 +46,8 @@ MAN_SECTIONS = (
     "SEE ALSO",
 )
 # The variables the program reads; the man page must name each of them.
-MAN_ENVIRONMENT = ("XDG_CONFIG_HOME", "HOME", "XDG_RUNTIME_DIR", "TMPDIR", "DISPLAY",
-                   "WAYLAND_DISPLAY", "XSCREENSAVER_WINDOW")
+MAN_ENVIRONMENT = ("XDG_CONFIG_HOME", "HOME", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY",
+                   "XSCREENSAVER_WINDOW")
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 ELF_MAGIC = b"\x7fELF"

@@ -1,61 +1,86 @@
 #include "SingleInstance.h"
-#include "TempDirTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-class SingleInstanceTest : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        dir_ = Dir();
+constexpr uid_t kOtherUser = 65534; // nobody
+constexpr size_t kMaxAbstractName = sizeof(sockaddr_un::sun_path) - 1;
+
+// Names of this test process alone, so that test runs side by side never meet.
+std::vector<std::string> TestNames(const std::string& what, int count = 1) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("vantusav-test-" + std::to_string(getpid()) + "-" + what + "-" +
+                        std::to_string(i));
+    return names;
+}
+
+// Binds `name` as a process other than the saver would: another user's or one of ours.
+int BindAbstract(const std::string& name, bool listening) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        (listening && listen(fd, 1) != 0))
+        return -1;
+    return fd;
+}
+
+int WaitFor(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(SingleInstance, SecondInstanceSeesTheFirstUntilItIsReleased) {
+    const std::vector<std::string> names = TestNames("second");
+    SingleInstance first(names);
+    ASSERT_TRUE(first.Held()) << first.Failure();
+    {
+        SingleInstance second(names);
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_FALSE(second.Held());
+        EXPECT_EQ(second.Failure(), "") << "one of ours holds it: nothing to say";
     }
-
-    std::string dir_;
-};
-
-TEST_F(SingleInstanceTest, SecondInstanceSeesTheFirst) {
-    SingleInstance first(dir_);
-    ASSERT_FALSE(first.AnotherIsRunning());
-    SingleInstance second(dir_);
-    EXPECT_TRUE(second.AnotherIsRunning());
-}
-
-TEST_F(SingleInstanceTest, ReleaseLetsTheNextStartRun) {
-    SingleInstance first(dir_);
+    EXPECT_TRUE(first.Held()) << "a refused start took the lock away";
+    EXPECT_TRUE(SingleInstance(names).AnotherIsRunning());
     first.Release();
-    SingleInstance next(dir_);
+    SingleInstance next(names);
     EXPECT_FALSE(next.AnotherIsRunning());
+    EXPECT_TRUE(next.Held());
 }
 
-TEST_F(SingleInstanceTest, ADeadHolderBlocksNobody) {
+TEST(SingleInstance, ADeadHolderBlocksNobody) {
+    const std::vector<std::string> names = TestNames("dead", 2);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SingleInstance held(dir_);
-        _exit(held.AnotherIsRunning() ? 1 : 0); // dies holding the lock, never releasing it
+        SingleInstance held(names);
+        _exit(held.Held() ? 0 : 1); // dies holding the lock, never releasing it
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    SingleInstance next(dir_);
+    ASSERT_EQ(WaitFor(child), 0);
+    SingleInstance next(names);
     EXPECT_FALSE(next.AnotherIsRunning());
+    EXPECT_TRUE(next.Held()) << next.Failure();
 }
 
-TEST_F(SingleInstanceTest, StartsInTheSameInstantLeaveExactlyOneRunning) {
+TEST(SingleInstance, StartsInTheSameInstantLeaveExactlyOneRunning) {
     constexpr int kStarts = 16;
+    const std::vector<std::string> names = TestNames("race", 2);
     int gate[2], results[2], release[2];
     ASSERT_EQ(pipe(gate), 0);
     ASSERT_EQ(pipe(results), 0);
@@ -69,7 +94,7 @@ TEST_F(SingleInstanceTest, StartsInTheSameInstantLeaveExactlyOneRunning) {
             close(release[1]);
             char c;
             (void)!read(gate[0], &c, 1); // all wait here, then go at once
-            SingleInstance instance(dir_);
+            SingleInstance instance(names);
             const char outcome = instance.AnotherIsRunning() ? 'L' : 'W';
             (void)!write(results[1], &outcome, 1);
             (void)!read(release[0], &c, 1); // keep the lock until every start has tried
@@ -92,151 +117,90 @@ TEST_F(SingleInstanceTest, StartsInTheSameInstantLeaveExactlyOneRunning) {
     EXPECT_EQ(running, 1);
 }
 
-// ---- Where the lock is kept
-
-constexpr uid_t kOtherUser = 65534; // nobody
-
-struct PlaceCase {
-    const char* what;
-    // Spoils the first place (`runtime`, a private directory of ours) or the second (`squat`,
-    // a shared place not yet made) before any start.
-    std::function<void(const std::string& runtime, const std::string& squat)> spoil;
-    bool rootOnly = false;
-};
-
-void MakeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0) << path;
-    close(fd);
+// A Wayland session that names its X server too holds both names: a start that knows only
+// one of them, either one, still ends.
+TEST(SingleInstance, AStartThatKnowsOneOfTheNamesMeetsTheRunningInstance) {
+    const std::vector<std::string> both = TestNames("both", 2);
+    SingleInstance running(both);
+    ASSERT_TRUE(running.Held()) << running.Failure();
+    for (const std::string& name : both) {
+        SCOPED_TRACE(name);
+        SingleInstance later({name});
+        EXPECT_TRUE(later.AnotherIsRunning());
+    }
+    // And a start of the other kind that ran first keeps out the one that knows both.
+    running.Release();
+    SingleInstance onlyOne({both[1]});
+    ASSERT_TRUE(onlyOne.Held());
+    SingleInstance knowsBoth(both);
+    EXPECT_TRUE(knowsBoth.AnotherIsRunning());
+    EXPECT_FALSE(knowsBoth.Held()) << "a refused start keeps no name";
+    onlyOne.Release();
+    EXPECT_TRUE(SingleInstance({both[0]}).Held()) << "the refused start kept the first name";
 }
 
-const PlaceCase kSpoiledPlaces[] = {
-    {"lock name a link to a file of ours",
-     [](const std::string& runtime, const std::string&) {
-         MakeFile(runtime + "/../elsewhere");
-         ASSERT_EQ(symlink("../elsewhere", (runtime + "/vantusav.lock").c_str()), 0);
-     }},
-    {"lock name a dangling link",
-     [](const std::string& runtime, const std::string&) {
-         ASSERT_EQ(symlink("../made-by-open", (runtime + "/vantusav.lock").c_str()), 0);
-     }},
-    {"lock name a directory",
-     [](const std::string& runtime, const std::string&) {
-         ASSERT_EQ(mkdir((runtime + "/vantusav.lock").c_str(), 0700), 0);
-     }},
-    {"lock name a FIFO",
-     [](const std::string& runtime, const std::string&) {
-         ASSERT_EQ(mkfifo((runtime + "/vantusav.lock").c_str(), 0600), 0);
-     }},
-    {"runtime directory writable by others",
-     [](const std::string& runtime, const std::string&) {
-         ASSERT_EQ(chmod(runtime.c_str(), 0777), 0);
-     }},
-    {"runtime directory another user's",
-     [](const std::string& runtime, const std::string&) {
-         ASSERT_EQ(chown(runtime.c_str(), kOtherUser, kOtherUser), 0);
-     },
-     true},
-};
-
-const PlaceCase kSquattedTempPlaces[] = {
-    {"made beforehand by another user, open to all",
-     [](const std::string&, const std::string& squat) {
-         ASSERT_EQ(mkdir(squat.c_str(), 0777), 0);
-         ASSERT_EQ(chmod(squat.c_str(), 0777), 0);
-         ASSERT_EQ(chown(squat.c_str(), kOtherUser, kOtherUser), 0);
-     },
-     true},
-    {"ours but open to all",
-     [](const std::string&, const std::string& squat) {
-         ASSERT_EQ(mkdir(squat.c_str(), 0777), 0);
-         ASSERT_EQ(chmod(squat.c_str(), 0777), 0);
-     }},
-    {"a link to a private directory of ours",
-     [](const std::string& runtime, const std::string& squat) {
-         ASSERT_EQ(symlink(runtime.c_str(), squat.c_str()), 0);
-     }},
-    {"a file", [](const std::string&, const std::string& squat) { MakeFile(squat); }},
-};
-
-// The file type at `path` (not following a link), 0 for nothing.
-mode_t TypeOf(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
-}
-
-bool IsLockFile(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
-}
-
-// Two starts meet at the next place when one is spoiled; what was spoiled is left as it was.
-TEST_F(SingleInstanceTest, SpoiledPlacesArePassedOverByEveryStart) {
-    for (const PlaceCase& c : kSpoiledPlaces) {
+// A name bound by a process that is no instance of ours: this start does not run, whoever it
+// is, so that it cannot run beside an instance that took the name once it was free. Another
+// user's is named on one line; one that does not answer is taken for ours.
+TEST(SingleInstance, ANameHeldByAnotherProcessKeepsTheStartOut) {
+    const struct {
+        const char* what;
+        bool otherUser;
+        bool listening;
+        const char* said; // in Failure(); nullptr: nothing said
+    } cases[] = {
+        {"another user's, answering", true, true, "held by another user (uid 65534)"},
+        {"another user's, not listening", true, false, nullptr},
+        {"ours, not listening yet", false, false, nullptr},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.rootOnly && geteuid() != 0)
-            continue; // only root can give a directory away
-        const std::string runtime = dir_ + "/" + std::to_string(&c - kSpoiledPlaces) + "/run";
-        std::filesystem::create_directories(runtime);
-        ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
-        const std::string temp = runtime + "/../tmp-base";
-        c.spoil(runtime, temp);
-        const mode_t spoiledType = TypeOf(runtime + "/vantusav.lock");
-        const std::vector<LockDirectory> places = LockDirectories(runtime.c_str(), temp);
-
-        SingleInstance first(places);
-        ASSERT_TRUE(first.Held()) << first.Failure();
-        SingleInstance second(places);
-        EXPECT_TRUE(second.AnotherIsRunning()) << second.Failure();
-        EXPECT_TRUE(IsLockFile(temp + "/vantusav.lock"));
-        EXPECT_FALSE(std::filesystem::exists(runtime + "/../made-by-open"));
-        EXPECT_EQ(TypeOf(runtime + "/vantusav.lock"), spoiledType);
+        if (c.otherUser && geteuid() != 0)
+            continue; // only root can be another user
+        const std::vector<std::string> names = TestNames(std::to_string(&c - cases));
+        int ready[2], done[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t squatter = fork();
+        ASSERT_GE(squatter, 0);
+        if (squatter == 0) {
+            close(ready[0]);
+            close(done[1]);
+            if (c.otherUser && setuid(kOtherUser) != 0)
+                _exit(2);
+            const char ok = BindAbstract(names[0], c.listening) >= 0 ? 'y' : 'n';
+            (void)!write(ready[1], &ok, 1);
+            char wait;
+            (void)!read(done[0], &wait, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(done[0]);
+        char ok = 0;
+        ASSERT_EQ(read(ready[0], &ok, 1), 1);
+        ASSERT_EQ(ok, 'y');
+        {
+            SingleInstance start(names);
+            EXPECT_TRUE(start.AnotherIsRunning());
+            EXPECT_FALSE(start.Held());
+            if (c.said != nullptr) {
+                EXPECT_NE(start.Failure().find(c.said), std::string::npos) << start.Failure();
+                EXPECT_NE(start.Failure().find("@" + names[0]), std::string::npos);
+                EXPECT_EQ(start.Failure().find('\n'), std::string::npos);
+            } else {
+                EXPECT_EQ(start.Failure(), "");
+            }
+        }
+        close(done[1]);
+        close(ready[0]);
+        EXPECT_EQ(WaitFor(squatter), 0);
+        EXPECT_TRUE(SingleInstance(names).Held()) << "the name is free once the squatter goes";
     }
 }
 
-TEST_F(SingleInstanceTest, ASquattedTempDirectoryGivesWayToANumberedOne) {
-    for (const PlaceCase& c : kSquattedTempPlaces) {
-        SCOPED_TRACE(c.what);
-        if (c.rootOnly && geteuid() != 0)
-            continue;
-        const std::string base = dir_ + "/" + std::to_string(&c - kSquattedTempPlaces);
-        std::filesystem::create_directories(base + "/run");
-        ASSERT_EQ(chmod((base + "/run").c_str(), 0700), 0);
-        const std::string squat = base + "/vantusav-1000";
-        c.spoil(base + "/run", squat);
-        // No runtime directory, as for a start from cron or a plain su.
-        const std::vector<LockDirectory> places = LockDirectories(nullptr, squat);
-
-        SingleInstance first(places);
-        ASSERT_TRUE(first.Held()) << first.Failure();
-        SingleInstance second(places);
-        EXPECT_TRUE(second.AnotherIsRunning()) << second.Failure();
-        EXPECT_TRUE(IsLockFile(squat + "-2/vantusav.lock"));
-        struct stat st {};
-        ASSERT_EQ(stat((squat + "-2").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u);
-        EXPECT_FALSE(std::filesystem::exists(base + "/run/vantusav.lock"));
-    }
-}
-
-TEST_F(SingleInstanceTest, NoPlaceAtAllRunsAndSaysWhyOnOneLine) {
-    ASSERT_EQ(mkdir((dir_ + "/run").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((dir_ + "/run/vantusav.lock").c_str(), 0700), 0);
-    MakeFile(dir_ + "/file");
-    // A shared place below a file can never be made.
-    SingleInstance instance(LockDirectories((dir_ + "/run").c_str(), dir_ + "/file/vantusav"));
-    EXPECT_FALSE(instance.Held());
-    EXPECT_FALSE(instance.AnotherIsRunning());
-    const std::string& why = instance.Failure();
-    EXPECT_NE(why.find(dir_ + "/run/vantusav.lock: Is a directory"), std::string::npos) << why;
-    EXPECT_NE(why.find(dir_ + "/file/vantusav-4: Not a directory"), std::string::npos) << why;
-    EXPECT_NE(why.find("running without it"), std::string::npos) << why;
-    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
-}
-
-// A place that might work another time (here: no descriptor left) ends the search there, so
-// that two starts never take the lock in two different places.
-TEST_F(SingleInstanceTest, ATroubleThatMayPassStopsTheSearch) {
+// No socket to be had (no descriptor left): the saver runs and says why on one line.
+TEST(SingleInstance, NoLockAtAllRunsAndSaysWhyOnOneLine) {
+    const std::vector<std::string> names = TestNames("nofd", 2);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -245,48 +209,73 @@ TEST_F(SingleInstanceTest, ATroubleThatMayPassStopsTheSearch) {
         close(lowest);
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             _exit(2);
-        // Not one descriptor is free, not even for the first directory.
-        SingleInstance instance(LockDirectories(dir_.c_str(), dir_ + "/tmp"));
-        const bool stopped = !instance.Held() && !instance.AnotherIsRunning() &&
-                             instance.Failure().find(dir_ + "/tmp") == std::string::npos;
-        _exit(stopped ? 0 : 1);
+        SingleInstance instance(names);
+        const std::string& why = instance.Failure();
+        const bool said = why.find("@" + names[0] + ": Too many open files") != std::string::npos &&
+                          why.find("@" + names[1]) != std::string::npos &&
+                          why.find("running without it") != std::string::npos &&
+                          why.find('\n') == std::string::npos;
+        _exit(!instance.Held() && !instance.AnotherIsRunning() && said ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/tmp"));
+    EXPECT_EQ(WaitFor(child), 0);
+
+    // A name too long for a socket address is no lock either, and no overrun.
+    SingleInstance tooLong({std::string(kMaxAbstractName + 1, 'n')});
+    EXPECT_FALSE(tooLong.Held());
+    EXPECT_FALSE(tooLong.AnotherIsRunning());
+    EXPECT_NE(tooLong.Failure().find("File name too long); running without it"), std::string::npos)
+        << tooLong.Failure();
 }
 
-TEST(LockDirectories, RuntimeDirectoryFirstThenOurOwnInTmp) {
-    const std::vector<LockDirectory> places = LockDirectories("/run/user/7", "/tmp/vantusav-7");
-    ASSERT_EQ(places.size(), 5u);
-    EXPECT_EQ(places[0].path, "/run/user/7");
-    EXPECT_FALSE(places[0].shared);
-    const char* spares[] = {"/tmp/vantusav-7", "/tmp/vantusav-7-2", "/tmp/vantusav-7-3",
-                            "/tmp/vantusav-7-4"};
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(places[i + 1].path, spares[i]);
-        EXPECT_TRUE(places[i + 1].shared);
-    }
-    // A relative or missing runtime directory is no place.
-    EXPECT_EQ(LockDirectories("run/user/7", "/tmp/x").front().path, "/tmp/x");
-    EXPECT_EQ(LockDirectories(nullptr, "/tmp/x").front().path, "/tmp/x");
-    EXPECT_EQ(LockDirectories().back().path, TempLockBase(std::getenv("TMPDIR")) + "-4");
-}
+// ---- Which names a start takes
 
-TEST(LockDirectories, TheTemporaryPlaceFollowsTmpdirWhenItIsAbsolute) {
-    const std::string uid = std::to_string(geteuid());
+TEST(InstanceNames, OneNamePerDisplayNamedWhateverTheDirectoriesHold) {
     const struct {
-        const char* tmpdir;
-        std::string base;
+        const char* display;
+        const char* wayland;
+        const char* runtime;
+        std::vector<std::string> names;
     } cases[] = {
-        {nullptr, "/tmp/vantusav-" + uid},
-        {"", "/tmp/vantusav-" + uid},
-        {"tmp", "/tmp/vantusav-" + uid},
-        {"/var/tmp", "/var/tmp/vantusav-" + uid},
+        {":0", "", "", {"vantusav-7-x::0"}},
+        {":0", "", "/run/user/7", {"vantusav-7-x::0"}},
+        {":0.1", "", "/nowhere/yet", {"vantusav-7-x::0"}},
+        {"unix:0", "", "", {"vantusav-7-x::0"}},
+        {"unix/:0.0", "", "", {"vantusav-7-x::0"}},
+        {":12", "", "", {"vantusav-7-x::12"}},
+        {"localhost:10.0", "", "", {"vantusav-7-x:localhost:10"}},
+        {"", "wayland-1", "/run/user/7", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
+        {"", "/run/user/7/wayland-1", "", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
+        {"", "/run/user/7/wayland-1", "/elsewhere", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
+        {"", "wayland-1", "/run/user/7//", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
+        {":0",
+         "wayland-1",
+         "/run/user/7",
+         {"vantusav-7-x::0", "vantusav-7-wayland:/run/user/7/wayland-1"}},
+        // A compositor libwayland cannot find names no display.
+        {"", "wayland-1", "", {"vantusav-7"}},
+        {"", "wayland-1", "relative", {"vantusav-7"}},
+        {"", "", "/run/user/7", {"vantusav-7"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TempLockBase(c.tmpdir), c.base) << (c.tmpdir ? c.tmpdir : "(unset)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + " | " + c.wayland + " | " + c.runtime);
+        EXPECT_EQ(InstanceNames(7, c.display, c.wayland, c.runtime), c.names);
+    }
+}
+
+TEST(InstanceNames, AKeyTooLongForASocketNameIsNamedByItsHash) {
+    const std::string runtime = "/run/user/7/" + std::string(kMaxAbstractName, 'd');
+    const std::vector<std::string> one = InstanceNames(7, "", "wayland-1", runtime);
+    const std::vector<std::string> other = InstanceNames(7, "", "wayland-2", runtime);
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_LE(one[0].size(), kMaxAbstractName);
+    EXPECT_EQ(one[0].rfind("vantusav-7-wayland#", 0), 0u) << one[0];
+    EXPECT_NE(one[0], other[0]);
+    EXPECT_EQ(InstanceNames(7, "", "wayland-1", runtime + "/"), one) << "the same every start";
+    // The longest name that fits is kept as it is.
+    const std::string fits = "vantusav-7-wayland:";
+    const std::string path = "/" + std::string(kMaxAbstractName - fits.size() - 1, 'p');
+    EXPECT_EQ(InstanceNames(7, "", path, ""), std::vector<std::string>{fits + path});
 }
 
 } // namespace

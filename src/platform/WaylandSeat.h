@@ -1,0 +1,32 @@
+#pragma once
+// One seat of a Wayland compositor as the saver hears it: its pointer and its keyboard, and what
+// the saver keeps of each. Input on any seat ends the saver, so every seat is heard.
+
+#include "WaylandKeyboard.h"
+
+#include <cstdint>
+
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_seat;
+struct wl_surface;
+class WaylandSaverSurface;
+struct WaylandOutput;
+
+struct WaylandSeat {
+    WaylandSaverSurface* owner = nullptr;
+    uint32_t name = 0;
+    wl_seat* seat = nullptr;
+    wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
+    WaylandKeyboard keys; // this keyboard's own keymap and modifiers
+
+    WaylandOutput* pointerOutput = nullptr; // the output whose surface has the pointer
+    double pointerX = 0;                    // on that output's surface
+    double pointerY = 0;
+    uint8_t buttonsHeld = 0; // TShiftState's button flags
+    bool pointerEnteredBefore = false;
+
+    wl_surface* keyboardOn = nullptr; // the saver's surface the keyboard is on; null elsewhere
+    bool keyboardCame = false;        // it was on one of them once
+};

@@ -1,0 +1,106 @@
+"""An output taken away while the saver runs (sway inside sway, where an output is a window of
+the outer sway and closing it removes the output): the output left stays black, with the one
+box moving inside the new, smaller area (up to its right edge, never beyond it), and the saver
+goes on. With a keyboard (the outer sway in an X server), the keyboard stays with the saver when
+the output whose surface had it goes: a window under the saver gets no key, and the next key
+ends the saver."""
+
+import os
+import time
+import unittest
+
+import xwindows
+from windowedchecks import KEY_WINDOW_VARIABLE, KeyWindow
+from nestedsway import OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
+from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
+from wayland import WaylandTest, settle
+from xharness import WINDOW_SECONDS, Config, wait_until
+
+FAST = {"Speed": "50"}
+SAMPLES = 5
+SAMPLE_SECONDS = 0.2
+OUTPUTS_IN_ORDER = [name for name, _x, _w in OUTPUTS]
+REMOVED = OUTPUTS_IN_ORDER[-1]
+KEPT = OUTPUTS_IN_ORDER[0]
+NEAR_EDGE = 60  # the box's right side this close to the area's right edge
+
+
+class NestedSwayTest(WaylandTest):
+    SESSION = NestedSwaySession
+
+    @classmethod
+    def start_session(cls):
+        cls.config = getattr(cls, "config", None) or Config()
+        log_dir = os.path.join(cls.config.artifacts, cls.__name__)
+        os.makedirs(log_dir, exist_ok=True)
+        cls.session = cls.SESSION(log_dir)
+        cls.addClassCleanup(cls.session.close)
+        cls.session.start()
+        cls.x = cls.session.x
+        cls.first_outputs = cls.session.outputs()
+        cls.executable = cls.session.copy_in(cls.config.executable)
+        cls.key_window_executable = cls.session.copy_in(Config.helper(KEY_WINDOW_VARIABLE))
+
+    def park_pointer(self):
+        pass  # the pointer is not used here
+
+
+class WaylandOutputRemoval(NestedSwayTest):
+    @rerun_on_slow_draw()
+    def test_the_output_left_stays_black_with_the_box_inside_the_new_area(self):
+        program = self.start_saver(FAST)
+        self.wait_for_sprite()
+
+        self.session.remove_output(REMOVED)
+        kept = self.session.outputs()[KEPT]
+        self.assertEqual(self.session.area(), kept)
+        for _ in range(SAMPLES):
+            self.assertIsNotNone(self.sighting(), "the box left the output")
+            time.sleep(SAMPLE_SECONDS)
+
+        # It bounces at the new area's right edge: it comes near, turns back, and is seen whole
+        # all along (were the old area kept, it would go on past the edge, cut off or gone).
+        seen = {"edge": None}
+
+        def back_from_the_edge():
+            sprite = self.sighting()
+            self.assertIsNotNone(sprite, "the box left the output")
+            if seen["edge"] is None:
+                if sprite.x + sprite.width >= kept[2] - NEAR_EDGE:
+                    seen["edge"] = sprite.x
+                return False
+            return sprite.x < seen["edge"]
+
+        wait_for_travel(back_from_the_edge, TRAVEL_SECONDS,
+                        "the box to come near the new right edge and turn back",
+                        poll=SAMPLE_SECONDS)
+        self.assert_still_saving(program)
+
+
+
+class WaylandOutputRemovalWithKeyboard(NestedSwayTest):
+    SESSION = NestedSwayWithKeyboard
+
+    def test_the_keyboard_stays_with_the_saver_when_the_output_that_had_it_goes(self):
+        log = os.path.join(self.session.root, "key-window.log")
+        window = KeyWindow(self.session, self.key_window_executable, log)
+        self.addCleanup(window.stop)
+        wait_until(window.has_keyboard, WINDOW_SECONDS, "the window to get the keyboard")
+        program = self.start_saver()
+        self.wait_for_sprite()
+        wait_until(lambda: not window.has_keyboard(), WINDOW_SECONDS,
+                   "the saver to take the keyboard from the window")
+
+        # sway gives the keyboard to the overlay mapped last: the last output's.
+        self.session.remove_output(OUTPUTS_IN_ORDER[-1])
+        settle()
+        self.assertIsNotNone(self.sighting(), "the output left is not black with the box")
+        self.assertTrue(program.running(), program.describe())
+        self.assertEqual(window.keys(), [])
+        xwindows.keys(self.x, "a")
+        self.assert_ends(program)
+        self.assertEqual(window.keys(), [], "the key reached the window under the saver")
+
+
+if __name__ == "__main__":
+    unittest.main()
