@@ -39,50 +39,100 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// A shared memory file of `size` bytes, holding `bytes` when given (else zeros); -1 on failure.
+int MakeShmFile(size_t size, const std::vector<uint8_t>* bytes) {
+    const int fd = memfd_create("vantusav-buffer", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // A new memory file reads as zeros: a black buffer needs no writing at all.
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0 ||
+        (bytes && !WriteAll(fd, bytes->data(), bytes->size()))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 wl_buffer* MakeShmBuffer(wl_shm* shm, int width, int height, const uint32_t* rgb, int stride) {
     const int rowBytes = width * kBytesPerPixel;
     const size_t size = static_cast<size_t>(rowBytes) * height;
-    const int fd = memfd_create("vantusav-buffer", MFD_CLOEXEC);
+    std::vector<uint8_t> bytes;
+    if (rgb)
+        bytes = PackedPixels(rgb, width, height, stride, Xrgb8888());
+    const int fd = MakeShmFile(size, rgb ? &bytes : nullptr);
     if (fd < 0)
         return nullptr;
-    // A new memory file reads as zeros: a black buffer needs no writing at all.
-    bool ok = ftruncate(fd, static_cast<off_t>(size)) == 0;
-    if (ok && rgb) {
-        const std::vector<uint8_t> bytes = PackedPixels(rgb, width, height, stride, Xrgb8888());
-        ok = WriteAll(fd, bytes.data(), bytes.size());
-    }
-    wl_buffer* buffer = nullptr;
-    if (ok) {
-        // The request carries a copy of the descriptor: ours can go at once.
-        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size));
-        buffer =
-            wl_shm_pool_create_buffer(pool, 0, width, height, rowBytes, WL_SHM_FORMAT_XRGB8888);
-        wl_shm_pool_destroy(pool);
-    }
+    // The request carries a copy of the descriptor: ours can go at once.
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size));
     close(fd);
+    wl_buffer* buffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, rowBytes, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
     return buffer;
 }
 
 WaylandPictures::~WaylandPictures() {
-    for (const auto& [key, buffer] : buffers_)
-        if (buffer)
-            wl_buffer_destroy(buffer);
+    for (wl_buffer* part : parts_)
+        wl_buffer_destroy(part);
+    for (const auto& [key, picture] : pictures_) {
+        if (picture.whole)
+            wl_buffer_destroy(picture.whole);
+        if (picture.pool)
+            wl_shm_pool_destroy(picture.pool);
+    }
 }
 
-wl_buffer* WaylandPictures::BufferFor(const TImage* picture, int scale) {
+const WaylandPictures::Picture* WaylandPictures::PictureFor(const TImage* picture, int scale) {
     const auto key = std::make_pair(picture, scale);
-    if (const auto found = buffers_.find(key); found != buffers_.end())
-        return found->second;
+    if (const auto found = pictures_.find(key); found != pictures_.end())
+        return found->second.pool ? &found->second : nullptr;
+    Picture& made = pictures_[key]; // a failure is remembered too
     const QImage source = picture->Picture().Image();
     // Enlarged pixel by pixel for a high-density output, never blurred.
     const QImage pixels =
         source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .convertToFormat(QImage::Format_RGB32);
-    wl_buffer* buffer = MakeShmBuffer(shm_, pixels.width(), pixels.height(),
-                                      reinterpret_cast<const uint32_t*>(pixels.constBits()),
-                                      static_cast<int>(pixels.bytesPerLine() / kBytesPerPixel));
-    buffers_[key] = buffer;
+    const std::vector<uint8_t> bytes = PackedPixels(
+        reinterpret_cast<const uint32_t*>(pixels.constBits()), pixels.width(), pixels.height(),
+        static_cast<int>(pixels.bytesPerLine() / kBytesPerPixel), Xrgb8888());
+    const int fd = MakeShmFile(bytes.size(), &bytes);
+    if (fd < 0)
+        return nullptr;
+    made.pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(bytes.size()));
+    close(fd);
+    made.width = pixels.width();
+    made.height = pixels.height();
+    made.whole = wl_shm_pool_create_buffer(made.pool, 0, made.width, made.height,
+                                           made.width * kBytesPerPixel, WL_SHM_FORMAT_XRGB8888);
+    return &made;
+}
+
+wl_buffer* WaylandPictures::BufferFor(const TImage* picture, int scale, const LayoutRect& part) {
+    const Picture* p = PictureFor(picture, scale);
+    if (!p)
+        return nullptr;
+    const LayoutRect scaled{part.x * scale, part.y * scale, part.width * scale,
+                            part.height * scale};
+    if (scaled == LayoutRect{0, 0, p->width, p->height})
+        return p->whole;
+    if (scaled.Empty() || scaled.x < 0 || scaled.y < 0 || scaled.x + scaled.width > p->width ||
+        scaled.y + scaled.height > p->height)
+        return nullptr;
+    const int stride = p->width * kBytesPerPixel;
+    wl_buffer* buffer =
+        wl_shm_pool_create_buffer(p->pool, scaled.y * stride + scaled.x * kBytesPerPixel,
+                                  scaled.width, scaled.height, stride, WL_SHM_FORMAT_XRGB8888);
+    static const wl_buffer_listener listener{&WaylandPictures::Released};
+    wl_buffer_add_listener(buffer, &listener, this);
+    parts_.insert(buffer);
     return buffer;
+}
+
+// The compositor is done with a part: it is never attached again.
+void WaylandPictures::Released(void* data, wl_buffer* buffer) {
+    auto* self = static_cast<WaylandPictures*>(data);
+    if (self->parts_.erase(buffer) != 0)
+        wl_buffer_destroy(buffer);
 }

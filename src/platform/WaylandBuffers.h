@@ -2,21 +2,26 @@
 // Buffers in shared memory that the compositor reads. Each is written once when made; this
 // process keeps no mapping of it, so its pixels count against the compositor, not us.
 
+#include "OutputLayout.h"
 #include "SaverSurface.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 struct wl_buffer;
 struct wl_shm;
+struct wl_shm_pool;
 
 // A buffer of `width` x `height` XRGB pixels, all black when `rgb` is null, else from `rgb`
 // (0x..RRGGBB, rows `stride` pixels apart). Null when no shared memory could be had.
 wl_buffer* MakeShmBuffer(wl_shm* shm, int width, int height, const uint32_t* rgb = nullptr,
                          int stride = 0);
 
-// Each sprite picture as a buffer, made the first time it is shown at a scale.
+// Each sprite picture in shared memory of its own, written the first time it is shown at a
+// scale. A part of it is a buffer over the same memory: the compositor reads only that part,
+// and nothing is copied.
 class WaylandPictures {
 public:
     explicit WaylandPictures(wl_shm* shm) : shm_(shm) {}
@@ -24,10 +29,22 @@ public:
     WaylandPictures(const WaylandPictures&) = delete;
     WaylandPictures& operator=(const WaylandPictures&) = delete;
 
-    // The picture, `scale` buffer pixels to each of its own (sharp); null on failure.
-    wl_buffer* BufferFor(const TImage* picture, int scale);
+    // The part `part` of the picture (in its own pixels), `scale` buffer pixels to each of
+    // them (sharp); null on failure. The whole picture's buffer is kept for the next time; a
+    // smaller part's is made for one attach and destroyed when the compositor releases it.
+    wl_buffer* BufferFor(const TImage* picture, int scale, const LayoutRect& part);
 
 private:
+    struct Picture {
+        wl_shm_pool* pool = nullptr;
+        int width = 0; // in buffer pixels
+        int height = 0;
+        wl_buffer* whole = nullptr;
+    };
+    const Picture* PictureFor(const TImage* picture, int scale);
+    static void Released(void* data, wl_buffer* buffer);
+
     wl_shm* shm_;
-    std::map<std::pair<const TImage*, int>, wl_buffer*> buffers_;
+    std::map<std::pair<const TImage*, int>, Picture> pictures_;
+    std::set<wl_buffer*> parts_; // attached, not yet released
 };
