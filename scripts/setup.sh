@@ -19,6 +19,7 @@ VANTUSAV_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
     sway grim swayidle
+    cage xwayland
     python3 dpkg-dev file desktop-file-utils lintian
 )
 

@@ -101,14 +101,14 @@ def desktop_pixels(image, rgb):
 
 
 def uncovered_lines(image, rgb):
-    """The rows and columns of `image` where its first, middle or last pixel has the colour
+    """The rows and columns of `image` whose first, middle and last pixels all have the colour
     `rgb`, as a short text (empty when none): how a desktop left uncovered at an edge shows."""
     rgb = tuple(rgb)
     w, h = image.width, image.height
-    rows = [y for y in range(h) if rgb in (image.pixel(0, y), image.pixel(w // 2, y),
-                                           image.pixel(w - 1, y))]
-    cols = [x for x in range(w) if rgb in (image.pixel(x, 0), image.pixel(x, h // 2),
-                                           image.pixel(x, h - 1))]
+    rows = [y for y in range(h)
+            if all(image.pixel(x, y) == rgb for x in (0, w // 2, w - 1))]
+    cols = [x for x in range(w)
+            if all(image.pixel(x, y) == rgb for y in (0, h // 2, h - 1))]
     found = []
     if rows:
         found.append(f"{len(rows)} rows ({rows[0]}..{rows[-1]})")

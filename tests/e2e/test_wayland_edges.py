@@ -43,6 +43,15 @@ class WaylandEdges(WaylandTest):
     def park_pointer(self):
         pass  # no input device here
 
+    def screenshot(self):
+        # For the picture a failure leaves: the first output (grim's whole layout would take
+        # the densest output's scale, far too large a picture).
+        return self.session.output_shot(self.session.names[0])
+
+    def covered_in_the_middle(self, name):
+        shot = self.session.output_shot(name)
+        return shot.pixel(shot.width // 2, shot.height // 2) != DESKTOP_RGB
+
     def shows_desktop_anywhere(self):
         return any(desktop_pixels(self.session.output_shot(name), DESKTOP_RGB)
                    for name in self.session.names)
@@ -50,9 +59,8 @@ class WaylandEdges(WaylandTest):
     def test_every_pixel_of_every_output_is_covered(self):
         self.assertTrue(self.shows_desktop_anywhere(), "the desktop is not seen to begin with")
         program = self.start_saver()
-        wait_until(lambda: not desktop_pixels(self.session.output_shot(self.session.names[0]),
-                                              DESKTOP_RGB),
-                   WINDOW_SECONDS, "the first output to be covered")
+        wait_until(lambda: all(self.covered_in_the_middle(n) for n in self.session.names),
+                   WINDOW_SECONDS, "every output to be covered")
         time.sleep(SETTLE_SECONDS)
         for name, (width, height, scale) in zip(self.session.names, MODES):
             with self.subTest(mode=f"{width}x{height} at scale {scale}"):
