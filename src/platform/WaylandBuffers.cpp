@@ -97,10 +97,13 @@ const WaylandPictures::Picture* WaylandPictures::PictureFor(const TImage* pictur
     const std::vector<uint8_t> bytes = PackedPixels(
         reinterpret_cast<const uint32_t*>(pixels.constBits()), pixels.width(), pixels.height(),
         static_cast<int>(pixels.bytesPerLine() / kBytesPerPixel), Xrgb8888());
-    const int fd = MakeShmFile(bytes.size(), &bytes);
+    // The compositor checks a buffer's offset plus its stride times its height against the
+    // pool's size: a part that does not begin at the left edge needs one row more.
+    const size_t poolSize = bytes.size() + static_cast<size_t>(pixels.width()) * kBytesPerPixel;
+    const int fd = MakeShmFile(poolSize, &bytes);
     if (fd < 0)
         return nullptr;
-    made.pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(bytes.size()));
+    made.pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(poolSize));
     close(fd);
     made.width = pixels.width();
     made.height = pixels.height();

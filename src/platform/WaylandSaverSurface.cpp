@@ -630,12 +630,12 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
         o.spriteShown = shown;
         o.spriteCut = part->ofPicture;
         o.spriteScale = o.scale;
+        wl_surface_commit(o.sprite);
         changed = true;
     }
     if (!changed)
         return;
-    // A subsurface's state takes effect with its parent's commit: picture and place at once.
-    wl_surface_commit(o.sprite);
+    // A subsurface's picture and place take effect with its parent's commit: both at once.
     wl_surface_commit(o.background);
 }
 

@@ -16,12 +16,14 @@ HEADLESS_PREFIX = "HEADLESS-"
 
 
 class HeadlessSway(WaylandSession):
-    """`outputs`: [(width, height, scale)], placed side by side from the left in that order."""
+    """`outputs`: [(width, height, scale)], placed side by side from the left in that order;
+    `sway_env`: more of sway's environment (a benchmark's preloaded library)."""
 
-    def __init__(self, log_dir, outputs):
+    def __init__(self, log_dir, outputs, sway_env=None):
         super().__init__(log_dir)
         self.wanted = list(outputs)
         self.names = []
+        self.sway_env = dict(sway_env or {})
 
     def start(self):
         require_tools()
@@ -31,6 +33,7 @@ class HeadlessSway(WaylandSession):
             self.user = pwd.getpwnam(UNPRIVILEGED_USER)
         self.home = self.private_dir("home")
         self.runtime = self.private_dir("runtime")
+        self.before_sway()
         config = os.path.join(self.root, "sway.config")
         with open(config, "w") as f:
             f.write(f"output * bg {DESKTOP_COLOR} solid_color\n")
@@ -44,7 +47,7 @@ class HeadlessSway(WaylandSession):
         }
         # One output to begin with; the others are made on request.
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS="1",
-                        WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
+                        WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1", **self.sway_env)
         with open(os.path.join(self.log_dir, "sway.log"), "w") as log:
             self._sway = self.spawn(["sway", "-c", config], env=sway_env, stdout=log,
                                     stderr=subprocess.STDOUT)
@@ -76,6 +79,9 @@ class HeadlessSway(WaylandSession):
 
         wait_until(placed, OUTPUT_SECONDS,
                    lambda: f"outputs at {expected}: {self.outputs()}", error=WaylandError)
+
+    def before_sway(self):
+        """Called with the session's directory made, before sway starts."""
 
     def x_server_pid(self):
         return None
