@@ -1,8 +1,8 @@
 /* Preloaded into a wlroots compositor (sway 1.7, wlroots 0.15) by the side-by-side benchmark:
  * what the compositor repaints. Each time it asks wlroots for an output's damage before
  * rendering a frame, one line goes to the file named by VANTUSAV_DAMAGE_LOG:
- * "PIXELS WHOLE" (the damaged pixels of the output's buffer; WHOLE is 1 when that is the whole
- * output). Only the entry points are declared here, by their documented signatures; nothing
+ * "TIME OUTPUT PIXELS WHOLE": CLOCK_MONOTONIC in nanoseconds, the output (as an address), the
+ * damaged pixels of its buffer, and 1 when they are the whole output. Only the entry points are declared here, by their documented signatures; nothing
  * else of wlroots or pixman is needed. */
 
 #define _GNU_SOURCE
@@ -12,6 +12,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 /* pixman's region: its extents, then a pointer to its rectangles. */
@@ -29,19 +30,23 @@ typedef bool (*attach_render_fn)(struct wlr_output_damage *, bool *, struct dama
 typedef struct damage_box *(*rectangles_fn)(struct damage_region *, int *);
 typedef void (*resolution_fn)(struct wlr_output *, int *, int *);
 
-enum { LINE_BYTES = 64 };
+enum { LINE_BYTES = 96 };
+static const long long kNsPerSecond = 1000000000LL;
 
 static int log_fd = -2;
 
-static void write_line(long long pixels, int whole) {
+static void write_line(const void *output, long long pixels, int whole) {
     if (log_fd == -2) {
         const char *path = getenv("VANTUSAV_DAMAGE_LOG");
         log_fd = path ? open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644) : -1;
     }
     if (log_fd < 0)
         return;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
     char line[LINE_BYTES];
-    const int n = snprintf(line, sizeof line, "%lld %d\n", pixels, whole);
+    const int n = snprintf(line, sizeof line, "%lld %p %lld %d\n",
+                           now.tv_sec * kNsPerSecond + now.tv_nsec, output, pixels, whole);
     if (n > 0 && write(log_fd, line, (size_t)n) < 0)
         log_fd = -1;
 }
@@ -68,6 +73,6 @@ bool wlr_output_damage_attach_render(struct wlr_output_damage *damage, bool *nee
         pixels += (long long)(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
     int width = 0, height = 0;
     resolution(damage->output, &width, &height);
-    write_line(pixels, pixels >= (long long)width * height);
+    write_line(damage->output, pixels, pixels >= (long long)width * height);
     return ok;
 }

@@ -25,6 +25,8 @@ LABEL = f"sway headless (pixman), {OUTPUT_COUNT} outputs of {OUTPUT_WIDTH}x{OUTP
 TICK_SECONDS = 0.2
 START_SECONDS = 15
 NAMES = ("saver", "reference")
+NS = 1e9
+POLL_SECONDS = 0.005
 
 # (key, label, digits, target, kind): "ratio" is met by the median ratio; "zero" by a saver's
 # figure of 0 in every round; None has no target.
@@ -34,7 +36,7 @@ ROWS = [
     ("pixels", "Pixels sway repaints a tick", 0, 1.5, "ratio"),
     ("frames", "Frames sway renders a tick (all outputs)", 2, None, None),
     ("whole", "Whole-output repaints in the drift", 0, 0, "zero"),
-    ("start", "Exec → every output black (as grim sees it), ms", 1, 1.3, "ratio"),
+    ("start", "Exec → every output's black drawn, ms", 1, 1.3, "ratio"),
 ]
 
 
@@ -56,18 +58,31 @@ class CountedSway(HeadlessSway):
     def damage_mark(self):
         return os.path.getsize(self.damage_log)
 
-    def damage_since(self, mark):
-        """(damaged pixels, frames, whole-output frames) logged since `mark`."""
+    def frames_since(self, mark):
+        """[(monotonic seconds, output, damaged pixels, whole)] of the frames since `mark`."""
         with open(self.damage_log, "rb") as f:
             f.seek(mark)
             lines = f.read().splitlines()
-        pixels = frames = whole = 0
+        frames = []
         for line in lines:
-            area, full = line.split()
-            pixels += int(area)
-            frames += 1
-            whole += int(full)
-        return pixels, frames, whole
+            when, output, area, whole = line.split()
+            frames.append((int(when) / NS, output, int(area), whole == b"1"))
+        return frames
+
+    def damage_since(self, mark):
+        """(damaged pixels, frames, whole-output frames) logged since `mark`."""
+        frames = self.frames_since(mark)
+        return (sum(f[2] for f in frames), len(frames), sum(1 for f in frames if f[3]))
+
+    def first_black(self, mark):
+        """When every output had rendered its first whole frame since `mark` (monotonic
+        seconds), or None: a surface over the whole output, newly mapped, damages all of it,
+        and nothing else in this session does."""
+        first = {}
+        for when, output, _area, whole in self.frames_since(mark):
+            if whole and output not in first:
+                first[output] = when
+        return max(first.values()) if len(first) == OUTPUT_COUNT else None
 
     def covered(self):
         shot = read_ppm(self.run(["grim", "-t", "ppm", "-"], binary=True))
@@ -83,7 +98,8 @@ class CountedSway(HeadlessSway):
 
 @contextlib.contextmanager
 def started(session, copy, args):
-    """`copy args` in the session with its exec-to-covered time and the number of looks."""
+    """`copy args` in the session with its exec-to-black time (to the frame in which sway drew
+    the last output's black) and the time a look with grim took."""
     home = UserHome(parent=session.root)
     program = None
     try:
@@ -91,14 +107,18 @@ def started(session, copy, args):
         session.give(home.path)
         env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
                "XDG_RUNTIME_DIR": session.runtime}
-        begun = time.perf_counter()
+        mark = session.damage_mark()
+        begun = time.perf_counter()  # CLOCK_MONOTONIC, as the library's times
         program = Program(copy, args, home, None, extra_env=env, spawn=session.exec_spawn)
-        looks = 1
-        while not session.covered():
-            looks += 1
+        while session.first_black(mark) is None:
             if not program.running() or time.perf_counter() - begun > START_SECONDS:
                 raise ProgramError(f"{copy} did not cover the outputs: {program.describe()}")
-        yield program, time.perf_counter() - begun, looks
+            time.sleep(POLL_SECONDS)
+        # What the frames say, checked against the screen.
+        looked = time.perf_counter()
+        if not session.covered():
+            raise ProgramError(f"{copy}: the desktop shows after the outputs' first frames")
+        yield program, session.first_black(mark) - begun, time.perf_counter() - looked
     finally:
         if program is not None:
             program.stop()
@@ -118,7 +138,7 @@ def one_round(entries, warmup, drift):
         time.sleep(drift)
         wall = time.perf_counter() - wall0
         figures = {}
-        for name, (program, start, looks, session) in runs.items():
+        for name, (program, start, look, session) in runs.items():
             if not program.running():
                 raise ProgramError(f"{name} ended while drifting: {program.describe()}")
             own0, sway0, mark = before[name]
@@ -131,7 +151,7 @@ def one_round(entries, warmup, drift):
                 "frames": frames / ticks,
                 "whole": whole,
                 "start": start * 1000,
-                "look": start * 1000 / looks,
+                "look": look * 1000,
             }
         return figures
 
@@ -184,6 +204,6 @@ def table(results):
         lines.append(f"| {label} | {spread(saver, digits)} | {spread(reference, digits)} | "
                      f"{ratio} | {verdict(target, kind, saver, ratios) if target is not None else ''} |")
     looks = [r[n]["look"] for r in results for n in NAMES]
-    lines += ["", f"A look at the outputs with grim took {spread(looks, 1)} ms: the start-up "
-              "figures are that coarse."]
+    lines += ["", f"After the frames said so, grim saw no desktop on any output (one look took "
+              f"{spread(looks, 1)} ms)."]
     return lines
