@@ -77,6 +77,8 @@ WaylandPictures::~WaylandPictures() {
     for (wl_buffer* part : parts_)
         wl_buffer_destroy(part);
     for (const auto& [key, picture] : pictures_) {
+        if (picture.holder)
+            wl_surface_destroy(picture.holder);
         if (picture.whole)
             wl_buffer_destroy(picture.whole);
         if (picture.pool)
@@ -109,6 +111,9 @@ const WaylandPictures::Picture* WaylandPictures::PictureFor(const TImage* pictur
     made.height = pixels.height();
     made.whole = wl_shm_pool_create_buffer(made.pool, 0, made.width, made.height,
                                            made.width * kBytesPerPixel, WL_SHM_FORMAT_XRGB8888);
+    made.holder = wl_compositor_create_surface(compositor_);
+    wl_surface_attach(made.holder, made.whole, 0, 0);
+    wl_surface_commit(made.holder);
     return &made;
 }
 

@@ -11,8 +11,10 @@
 #include <utility>
 
 struct wl_buffer;
+struct wl_compositor;
 struct wl_shm;
 struct wl_shm_pool;
+struct wl_surface;
 
 // A buffer of `width` x `height` XRGB pixels, all black when `rgb` is null, else from `rgb`
 // (0x..RRGGBB, rows `stride` pixels apart). Null when no shared memory could be had.
@@ -22,9 +24,13 @@ wl_buffer* MakeShmBuffer(wl_shm* shm, int width, int height, const uint32_t* rgb
 // Each sprite picture in shared memory of its own, written the first time it is shown at a
 // scale. A part of it is a buffer over the same memory: the compositor reads only that part,
 // and nothing is copied.
+//
+// Each whole picture's buffer is also held by a surface of its own that is never shown: a
+// compositor that reads shared memory where it lies (software rendering) then keeps using it
+// when the sprite shows another picture, and sends no release to wake us at every tick.
 class WaylandPictures {
 public:
-    explicit WaylandPictures(wl_shm* shm) : shm_(shm) {}
+    WaylandPictures(wl_shm* shm, wl_compositor* compositor) : shm_(shm), compositor_(compositor) {}
     ~WaylandPictures();
     WaylandPictures(const WaylandPictures&) = delete;
     WaylandPictures& operator=(const WaylandPictures&) = delete;
@@ -40,11 +46,13 @@ private:
         int width = 0; // in buffer pixels
         int height = 0;
         wl_buffer* whole = nullptr;
+        wl_surface* holder = nullptr; // never shown; keeps `whole` in use
     };
     const Picture* PictureFor(const TImage* picture, int scale);
     static void Released(void* data, wl_buffer* buffer);
 
     wl_shm* shm_;
+    wl_compositor* compositor_;
     std::map<std::pair<const TImage*, int>, Picture> pictures_;
     std::set<wl_buffer*> parts_; // attached, not yet released
 };

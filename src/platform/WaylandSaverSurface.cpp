@@ -345,7 +345,7 @@ bool WaylandSaverSurface::SetUp() {
     UpdateArea();
     if (area_.Empty())
         return false;
-    pictureBuffers_ = std::make_unique<WaylandPictures>(shm_);
+    pictureBuffers_ = std::make_unique<WaylandPictures>(shm_, compositor_);
     connection_->Serve();
     return true;
 }
