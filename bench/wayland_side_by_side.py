@@ -2,7 +2,7 @@
 (bench/WaylandReference.cpp): each in a sway of its own on the headless back end with the pixman
 renderer and four 320x768 outputs side by side, both drifting at the same time. Besides each
 program's CPU and start-up, what sway repaints for it: a library preloaded into sway
-(bench/damage-count.c) logs the damaged pixels of every frame it renders and whether that
+(tests/e2e/damage-count.c) logs the damaged pixels of every frame it renders and whether that
 frame repaints the whole output."""
 
 import contextlib
@@ -13,8 +13,7 @@ import time
 import procstat
 from program import Program, UserHome
 from saver_runs import SPEED, ProgramError
-from swayheadless import HeadlessSway, desktop_pixels
-from waylandsession import DESKTOP_RGB, read_ppm
+from swaydamage import CountedSway
 from xharness import settings_text
 
 OUTPUT_WIDTH = 320
@@ -25,7 +24,6 @@ LABEL = f"sway headless (pixman), {OUTPUT_COUNT} outputs of {OUTPUT_WIDTH}x{OUTP
 TICK_SECONDS = 0.2
 START_SECONDS = 15
 NAMES = ("saver", "reference")
-NS = 1e9
 POLL_SECONDS = 0.005
 
 # (key, label, digits, target, kind): "ratio" is met by the median ratio; "zero" by a saver's
@@ -40,53 +38,14 @@ ROWS = [
 ]
 
 
-class CountedSway(HeadlessSway):
-    """A headless sway with the damage-counting library preloaded."""
-
+class BenchSway(CountedSway):
     def __init__(self, log_dir, library):
-        super().__init__(log_dir, OUTPUTS)
-        self.library = library
-        self.damage_log = None
-
-    def before_sway(self):
-        self.damage_log = os.path.join(self.root, "damage.log")
-        open(self.damage_log, "w").close()
-        self.give(self.damage_log)
-        self.sway_env.update(LD_PRELOAD=self.copy_in(self.library),
-                             VANTUSAV_DAMAGE_LOG=self.damage_log)
-
-    def damage_mark(self):
-        return os.path.getsize(self.damage_log)
-
-    def frames_since(self, mark):
-        """[(monotonic seconds, output, damaged pixels, whole)] of the frames since `mark`."""
-        with open(self.damage_log, "rb") as f:
-            f.seek(mark)
-            lines = f.read().splitlines()
-        frames = []
-        for line in lines:
-            when, output, area, whole = line.split()
-            frames.append((int(when) / NS, output, int(area), whole == b"1"))
-        return frames
+        super().__init__(log_dir, OUTPUTS, library)
 
     def damage_since(self, mark):
         """(damaged pixels, frames, whole-output frames) logged since `mark`."""
         frames = self.frames_since(mark)
-        return (sum(f[2] for f in frames), len(frames), sum(1 for f in frames if f[3]))
-
-    def first_black(self, mark):
-        """When every output had rendered its first whole frame since `mark` (monotonic
-        seconds), or None: a surface over the whole output, newly mapped, damages all of it,
-        and nothing else in this session does."""
-        first = {}
-        for when, output, _area, whole in self.frames_since(mark):
-            if whole and output not in first:
-                first[output] = when
-        return max(first.values()) if len(first) == OUTPUT_COUNT else None
-
-    def covered(self):
-        shot = read_ppm(self.run(["grim", "-t", "ppm", "-"], binary=True))
-        return desktop_pixels(shot, DESKTOP_RGB) == 0
+        return (sum(f.pixels for f in frames), len(frames), sum(1 for f in frames if f.whole))
 
     def exec_spawn(self, args, **kwargs):
         # As the session's user but without the test runner's pre-exec hook, which runs Python
@@ -157,7 +116,7 @@ def one_round(entries, warmup, drift):
 
 
 def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress):
-    sessions = [CountedSway(os.path.join(log_dir, name), library) for name in ("a", "b")]
+    sessions = [BenchSway(os.path.join(log_dir, name), library) for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
         for session in sessions:
             os.makedirs(session.log_dir)
@@ -201,8 +160,9 @@ def table(results):
         reference = [r["reference"][key] for r in results]
         ratios = [s / f for s, f in zip(saver, reference) if f > 0]
         ratio = spread(ratios, 2) if ratios else "n/a"
+        met = verdict(target, kind, saver, ratios) if target is not None else ""
         lines.append(f"| {label} | {spread(saver, digits)} | {spread(reference, digits)} | "
-                     f"{ratio} | {verdict(target, kind, saver, ratios) if target is not None else ''} |")
+                     f"{ratio} | {met} |")
     looks = [r[n]["look"] for r in results for n in NAMES]
     lines += ["", f"After the frames said so, grim saw no desktop on any output (one look took "
               f"{spread(looks, 1)} ms)."]

@@ -1,9 +1,10 @@
-/* Preloaded into a wlroots compositor (sway 1.7, wlroots 0.15) by the side-by-side benchmark:
- * what the compositor repaints. Each time it asks wlroots for an output's damage before
- * rendering a frame, one line goes to the file named by VANTUSAV_DAMAGE_LOG:
+/* Preloaded into a wlroots compositor (sway 1.7, wlroots 0.15) by tests and the side-by-side
+ * benchmark: what the compositor repaints. Each time it asks wlroots for an output's damage
+ * before rendering a frame, one line goes to the file named by VANTUSAV_DAMAGE_LOG:
  * "TIME OUTPUT PIXELS WHOLE": CLOCK_MONOTONIC in nanoseconds, the output (as an address), the
- * damaged pixels of its buffer, and 1 when they are the whole output. Only the entry points are declared here, by their documented signatures; nothing
- * else of wlroots or pixman is needed. */
+ * damaged pixels of its buffer, and 1 when they are the whole output. Only the entry points
+ * are declared here, by their documented signatures; nothing else of wlroots or pixman is
+ * needed. */
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
