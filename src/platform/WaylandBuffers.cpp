@@ -73,6 +73,35 @@ wl_buffer* MakeShmBuffer(wl_shm* shm, int width, int height, const uint32_t* rgb
     return buffer;
 }
 
+WaylandBlacks::~WaylandBlacks() {
+    for (const auto& [size, black] : blacks_)
+        wl_buffer_destroy(black.buffer);
+}
+
+wl_buffer* WaylandBlacks::Take(int width, int height) {
+    const auto size = std::make_pair(width, height);
+    auto found = blacks_.find(size);
+    if (found == blacks_.end()) {
+        wl_buffer* buffer = MakeShmBuffer(shm_, width, height);
+        if (!buffer)
+            return nullptr;
+        found = blacks_.emplace(size, Black{buffer, 0}).first;
+    }
+    ++found->second.users;
+    return found->second.buffer;
+}
+
+void WaylandBlacks::GiveBack(wl_buffer* buffer) {
+    for (auto it = blacks_.begin(); it != blacks_.end(); ++it)
+        if (it->second.buffer == buffer) {
+            if (--it->second.users == 0) {
+                wl_buffer_destroy(buffer);
+                blacks_.erase(it);
+            }
+            return;
+        }
+}
+
 WaylandPictures::~WaylandPictures() {
     for (wl_buffer* part : parts_)
         wl_buffer_destroy(part);

@@ -47,8 +47,8 @@ struct WaylandOutput {
     zwlr_layer_surface_v1* layer = nullptr;
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
-    // Black of the surface's own size: a buffer stretched over it is not drawn whole by every
-    // renderer, and one that is still zero costs no memory.
+    // Black of the surface's own size (from blacks_): a buffer stretched over it is not drawn
+    // whole by every renderer.
     wl_buffer* fullBlack = nullptr;
     int blackScale = 0; // the scale it was made at
     int width = 0;      // as configured
@@ -345,6 +345,7 @@ bool WaylandSaverSurface::SetUp() {
     UpdateArea();
     if (area_.Empty())
         return false;
+    blacks_ = std::make_unique<WaylandBlacks>(shm_);
     pictureBuffers_ = std::make_unique<WaylandPictures>(shm_, compositor_);
     connection_->Serve();
     return true;
@@ -354,6 +355,7 @@ WaylandSaverSurface::~WaylandSaverSurface() {
     for (const auto& output : outputs_)
         ReleaseOutput(*output);
     pictureBuffers_.reset();
+    blacks_.reset();
     Drop(pointer_, wl_pointer_release);
     Drop(keyboard_, wl_keyboard_release);
     Drop(seat_, wl_seat_release);
@@ -514,9 +516,10 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
         wl_region_add(opaque, 0, 0, width, height);
         wl_surface_set_opaque_region(o.background, opaque);
         wl_region_destroy(opaque);
-        if (o.fullBlack)
-            wl_buffer_destroy(o.fullBlack);
-        o.fullBlack = MakeShmBuffer(shm_, width * o.scale, height * o.scale);
+        wl_buffer* before = o.fullBlack;
+        o.fullBlack = blacks_->Take(width * o.scale, height * o.scale);
+        if (before)
+            blacks_->GiveBack(before);
         o.blackScale = o.scale;
         wl_surface_set_buffer_scale(o.background, o.scale);
         wl_surface_attach(o.background, o.fullBlack, 0, 0);
@@ -542,7 +545,9 @@ void WaylandSaverSurface::Uncover(WaylandOutput& o) {
     Drop(o.toplevel, xdg_toplevel_destroy);
     Drop(o.xdgSurface, xdg_surface_destroy);
     Drop(o.background, wl_surface_destroy);
-    Drop(o.fullBlack, wl_buffer_destroy);
+    if (o.fullBlack)
+        blacks_->GiveBack(o.fullBlack);
+    o.fullBlack = nullptr;
     o.mapped = false;
     o.width = o.height = o.blackScale = 0;
     o.spriteShown = nullptr;

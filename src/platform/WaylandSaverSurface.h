@@ -33,6 +33,7 @@ struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
 class WaylandConnection;
+class WaylandBlacks;
 class WaylandPictures;
 struct WaylandOutput;
 
@@ -113,6 +114,7 @@ private:
 
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
     LayoutRect area_;
+    std::unique_ptr<WaylandBlacks> blacks_;
     std::unique_ptr<WaylandPictures> pictureBuffers_;
     WaylandKeyboard keys_;
 
