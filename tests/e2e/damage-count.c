@@ -24,21 +24,21 @@ struct damage_region;
 struct wlr_output;
 /* struct wlr_output_damage begins with the output it belongs to. */
 struct wlr_output_damage {
-    struct wlr_output *output;
+    struct wlr_output* output;
 };
 
-typedef bool (*attach_render_fn)(struct wlr_output_damage *, bool *, struct damage_region *);
-typedef struct damage_box *(*rectangles_fn)(struct damage_region *, int *);
-typedef void (*resolution_fn)(struct wlr_output *, int *, int *);
+typedef bool (*attach_render_fn)(struct wlr_output_damage*, bool*, struct damage_region*);
+typedef struct damage_box* (*rectangles_fn)(struct damage_region*, int*);
+typedef void (*resolution_fn)(struct wlr_output*, int*, int*);
 
 enum { LINE_BYTES = 96 };
 static const long long kNsPerSecond = 1000000000LL;
 
 static int log_fd = -2;
 
-static void write_line(const void *output, long long pixels, int whole) {
+static void write_line(const void* output, long long pixels, int whole) {
     if (log_fd == -2) {
-        const char *path = getenv("VANTUSAV_DAMAGE_LOG");
+        const char* path = getenv("VANTUSAV_DAMAGE_LOG");
         log_fd = path ? open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644) : -1;
     }
     if (log_fd < 0)
@@ -52,8 +52,8 @@ static void write_line(const void *output, long long pixels, int whole) {
         log_fd = -1;
 }
 
-bool wlr_output_damage_attach_render(struct wlr_output_damage *damage, bool *needs_frame,
-                                     struct damage_region *buffer_damage) {
+bool wlr_output_damage_attach_render(struct wlr_output_damage* damage, bool* needs_frame,
+                                     struct damage_region* buffer_damage) {
     static attach_render_fn real;
     static rectangles_fn rectangles;
     static resolution_fn resolution;
@@ -68,7 +68,7 @@ bool wlr_output_damage_attach_render(struct wlr_output_damage *damage, bool *nee
     if (!ok || !*needs_frame || !rectangles || !resolution)
         return ok;
     int count = 0;
-    const struct damage_box *boxes = rectangles(buffer_damage, &count);
+    const struct damage_box* boxes = rectangles(buffer_damage, &count);
     long long pixels = 0;
     for (int i = 0; i < count; ++i)
         pixels += (long long)(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
