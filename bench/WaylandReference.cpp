@@ -67,7 +67,8 @@ struct Output {
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
     bool configured = false;
-    Rect cut; // the picture's part shown; empty while none
+    Rect cut;                  // the picture's part shown; empty while none
+    wl_buffer* part = nullptr; // its buffer
     int spriteX = 0, spriteY = 0;
 };
 
@@ -118,9 +119,6 @@ wl_shm_pool* Pool(wl_shm* shm, size_t size, const uint32_t* pixels) {
     close(fd);
     return pool;
 }
-
-const wl_buffer_listener kDestroyOnRelease{
-    [](void*, wl_buffer* buffer) { wl_buffer_destroy(buffer); }};
 
 void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
             uint32_t version) {
@@ -175,6 +173,14 @@ const zwlr_layer_surface_v1_listener kLayer{
     [](void*, zwlr_layer_surface_v1*) {},
 };
 
+// Destroyed with the requests that replaced it: its release and the acknowledgement of its
+// destruction come back together, in one wake-up.
+void Replace(Output& o, wl_buffer* part) {
+    if (o.part)
+        wl_buffer_destroy(o.part);
+    o.part = part;
+}
+
 // The picture's part on `o` at `sprite`, attached and placed; the output's surface committed
 // once when anything changed.
 void Present(Client& c, Output& o, const Rect& sprite) {
@@ -185,16 +191,16 @@ void Present(Client& c, Output& o, const Rect& sprite) {
         wl_surface_attach(o.sprite, nullptr, 0, 0);
         wl_surface_commit(o.sprite);
         wl_surface_commit(o.surface);
+        Replace(o, nullptr);
         o.cut = {};
         return;
     }
+    wl_buffer* part = o.part;
     const Rect cut{on.x - sprite.x, on.y - sprite.y, on.width, on.height};
     if (cut != o.cut) {
         constexpr int stride = kPictureWidth * kBytesPerPixel;
-        wl_buffer* part =
-            wl_shm_pool_create_buffer(c.picture, cut.y * stride + cut.x * kBytesPerPixel, cut.width,
-                                      cut.height, stride, WL_SHM_FORMAT_XRGB8888);
-        wl_buffer_add_listener(part, &kDestroyOnRelease, nullptr);
+        part = wl_shm_pool_create_buffer(c.picture, cut.y * stride + cut.x * kBytesPerPixel,
+                                         cut.width, cut.height, stride, WL_SHM_FORMAT_XRGB8888);
         wl_surface_attach(o.sprite, part, 0, 0);
         wl_surface_damage_buffer(o.sprite, 0, 0, cut.width, cut.height);
         wl_surface_commit(o.sprite);
@@ -208,6 +214,8 @@ void Present(Client& c, Output& o, const Rect& sprite) {
         o.spriteY = y;
     }
     wl_surface_commit(o.surface);
+    if (part != o.part)
+        Replace(o, part);
 }
 
 } // namespace

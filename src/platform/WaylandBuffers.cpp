@@ -161,15 +161,11 @@ wl_buffer* WaylandPictures::BufferFor(const TImage* picture, int scale, const La
     wl_buffer* buffer =
         wl_shm_pool_create_buffer(p->pool, scaled.y * stride + scaled.x * kBytesPerPixel,
                                   scaled.width, scaled.height, stride, WL_SHM_FORMAT_XRGB8888);
-    static const wl_buffer_listener listener{&WaylandPictures::Released};
-    wl_buffer_add_listener(buffer, &listener, this);
     parts_.insert(buffer);
     return buffer;
 }
 
-// The compositor is done with a part: it is never attached again.
-void WaylandPictures::Released(void* data, wl_buffer* buffer) {
-    auto* self = static_cast<WaylandPictures*>(data);
-    if (self->parts_.erase(buffer) != 0)
+void WaylandPictures::Replaced(wl_buffer* buffer) {
+    if (buffer && parts_.erase(buffer) != 0)
         wl_buffer_destroy(buffer);
 }

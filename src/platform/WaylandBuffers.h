@@ -61,8 +61,12 @@ public:
 
     // The part `part` of the picture (in its own pixels), `scale` buffer pixels to each of
     // them (sharp); null on failure. The whole picture's buffer is kept for the next time; a
-    // smaller part's is made for one attach and destroyed when the compositor releases it.
+    // smaller part's is made for one attach and ends with Replaced.
     wl_buffer* BufferFor(const TImage* picture, int scale, const LayoutRect& part);
+    // A buffer from BufferFor that a commit has just replaced (or whose surface has gone): a
+    // part's is destroyed at once, in the same batch of requests, so that the compositor's
+    // release and its acknowledgement of the destruction come back together, in one wake-up.
+    void Replaced(wl_buffer* buffer);
 
 private:
     struct Picture {
@@ -73,10 +77,9 @@ private:
         wl_surface* holder = nullptr; // never shown; keeps `whole` in use
     };
     const Picture* PictureFor(const TImage* picture, int scale);
-    static void Released(void* data, wl_buffer* buffer);
 
     wl_shm* shm_;
     wl_compositor* compositor_;
     std::map<std::pair<const TImage*, int>, Picture> pictures_;
-    std::set<wl_buffer*> parts_; // attached, not yet released
+    std::set<wl_buffer*> parts_; // attached, not yet replaced
 };

@@ -62,6 +62,7 @@ struct WaylandOutput {
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
     const TImage* spriteShown = nullptr; // null while none of it is on the surface
+    wl_buffer* spriteBuffer = nullptr;   // attached to `sprite`
     LayoutRect spriteCut;                // which part of that picture
     int spriteScale = 0;
     int spriteX = INT_MIN;
@@ -541,6 +542,9 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
 void WaylandSaverSurface::Uncover(WaylandOutput& o) {
     Drop(o.subsurface, wl_subsurface_destroy);
     Drop(o.sprite, wl_surface_destroy);
+    if (pictureBuffers_)
+        pictureBuffers_->Replaced(o.spriteBuffer);
+    o.spriteBuffer = nullptr;
     Drop(o.layer, zwlr_layer_surface_v1_destroy);
     Drop(o.toplevel, xdg_toplevel_destroy);
     Drop(o.xdgSurface, xdg_surface_destroy);
@@ -615,10 +619,13 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
         wl_surface_attach(o.sprite, nullptr, 0, 0); // nothing of it on this surface
         wl_surface_commit(o.sprite);
         wl_surface_commit(o.background);
+        pictureBuffers_->Replaced(o.spriteBuffer);
+        o.spriteBuffer = nullptr;
         o.spriteShown = nullptr;
         return;
     }
     bool changed = false;
+    wl_buffer* replaced = nullptr;
     if (part->onOutput.x != o.spriteX || part->onOutput.y != o.spriteY) {
         wl_subsurface_set_position(o.subsurface, part->onOutput.x, part->onOutput.y);
         o.spriteX = part->onOutput.x;
@@ -632,6 +639,8 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
         wl_surface_set_buffer_scale(o.sprite, o.scale);
         wl_surface_attach(o.sprite, buffer, 0, 0);
         Damage(o.sprite, compositorVersion_);
+        replaced = o.spriteBuffer;
+        o.spriteBuffer = buffer;
         o.spriteShown = shown;
         o.spriteCut = part->ofPicture;
         o.spriteScale = o.scale;
@@ -642,6 +651,7 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const TImage* shown,
         return;
     // A subsurface's picture and place take effect with its parent's commit: both at once.
     wl_surface_commit(o.background);
+    pictureBuffers_->Replaced(replaced);
 }
 
 LayoutRect WaylandSaverSurface::WindowPlace(const WaylandOutput& o) const {
