@@ -23,6 +23,7 @@ VANTUSAV_TEST_PACKAGES=(
     weston mutter dbus kwin-wayland
     xscreensaver xsecurelock mate-screensaver libglib2.0-bin dconf-service dconf-gsettings-backend
     xautolock xss-lock dbus-daemon python3-dbus python3-gi
+    cage xwayland
     python3 dpkg-dev file desktop-file-utils lintian
 )
 
