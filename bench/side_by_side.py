@@ -3,8 +3,14 @@
 rounds, for each screen size; then the saver in a Wayland session (sway, two outputs) beside the
 reference on X in the same rounds. Prints the figures and their ratios as Markdown.
 
+Then the saver beside the least-work Wayland client (bench/WaylandReference.cpp), each in a
+headless sway of its own with four outputs, with what sway repaints for each (bench/
+wayland_side_by_side.py). The Wayland client and the library preloaded into sway are looked for
+beside REFERENCE_SAVER unless given.
+
 Usage: side_by_side.py VANTUSAV REFERENCE_SAVER [--rounds N] [--drift-seconds S]
-                       [--warmup-seconds S] [--screens WxH,...] [--no-wayland] [--out FILE]
+                       [--warmup-seconds S] [--screens WxH,...] [--no-x] [--no-wayland]
+                       [--wayland-reference PATH] [--damage-library PATH] [--out FILE]
 """
 
 import argparse
@@ -21,6 +27,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import procstat  # noqa: E402
 import report  # noqa: E402
+import wayland_side_by_side  # noqa: E402
 from program import UserHome  # noqa: E402
 from saver_runs import ProgramError, SaverRun  # noqa: E402
 from wayland_runs import OUTPUTS_LABEL, started_in_session  # noqa: E402
@@ -250,7 +257,8 @@ def screen_table(results):
     return lines
 
 
-def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland):
+def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland,
+             beside_client):
     load = ", ".join(f"{v:.2f}" for v in os.getloadavg())
     lines = [TITLE, ""] + machine
     lines += [
@@ -269,6 +277,10 @@ def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland
     if wayland:
         lines += ["", f"## {WAYLAND_TITLE}", ""]
         lines += wayland_table(wayland)
+    if beside_client:
+        lines += ["", f"## Wayland, beside the least-work Wayland client: "
+                  f"{wayland_side_by_side.LABEL}", ""]
+        lines += wayland_side_by_side.table(beside_client)
     lines += ["", "How each figure is taken: bench/README.md.", ""]
     return "\n".join(lines)
 
@@ -289,32 +301,51 @@ def main():
     parser.add_argument("--drift-seconds", type=float, default=DEFAULT_DRIFT_SECONDS)
     parser.add_argument("--warmup-seconds", type=float, default=DEFAULT_WARMUP_SECONDS)
     parser.add_argument("--screens", default=DEFAULT_SCREENS)
+    parser.add_argument("--no-x", action="store_true",
+                        help="leave out the X screens (only the Wayland sessions)")
     parser.add_argument("--no-wayland", action="store_true",
-                        help="leave out the Wayland session (sway, grim)")
+                        help="leave out the Wayland sessions (sway, grim)")
+    parser.add_argument("--wayland-reference",
+                        help="the least-work Wayland client (default: beside REFERENCE_SAVER)")
+    parser.add_argument("--damage-library",
+                        help="the library preloaded into sway (default: beside REFERENCE_SAVER)")
     parser.add_argument("--out", default=os.path.join(HERE, "results.md"),
                         help="the file whose section this report replaces ('' for none)")
     args = parser.parse_args()
     programs = [os.path.abspath(p) for p in (args.saver, args.reference)]
+    beside = os.path.dirname(programs[1])
+    client = os.path.abspath(args.wayland_reference or
+                             os.path.join(beside, "wayland_reference_saver"))
+    library = os.path.abspath(args.damage_library or os.path.join(beside, "damage_count.so"))
     for given, path in zip((args.saver, args.reference), programs):
         if not os.access(path, os.X_OK):
             parser.error(f"{given} is not an executable")
+    if not args.no_wayland:
+        if not os.access(client, os.X_OK):
+            parser.error(f"{client} is not an executable (--wayland-reference)")
+        if not os.path.isfile(library):
+            parser.error(f"{library} not found (--damage-library)")
 
     machine = report.machine_lines(args.saver, args.rounds, args.drift_seconds)[:2]
     measured = {}
     with tempfile.TemporaryDirectory(prefix="vantusav-side-by-side-") as logs:
-        for size in parse_screens(args.screens):
+        for size in [] if args.no_x else parse_screens(args.screens):
             name = f"{size[0]}x{size[1]}"
             progress(f"{name}:")
             measured[name] = measure_screen(size, *programs, args.rounds, args.warmup_seconds,
                                             args.drift_seconds, os.path.join(logs, name))
-        wayland = None
+        wayland = beside_client = None
         if not args.no_wayland:
             progress("Wayland session:")
             wayland = measure_wayland(*programs, args.rounds, args.warmup_seconds,
                                       args.drift_seconds, os.path.join(logs, "wayland"))
+            progress("Wayland, beside the least-work Wayland client:")
+            beside_client = wayland_side_by_side.measure(
+                programs[0], client, library, args.rounds, args.warmup_seconds,
+                args.drift_seconds, os.path.join(logs, "beside-client"), progress)
 
     text = markdown(machine, args.saver, args.reference, args.rounds, args.warmup_seconds,
-                    args.drift_seconds, measured, wayland)
+                    args.drift_seconds, measured, wayland, beside_client)
     print(text)
     if args.out:
         report.write_section(args.out, text)

@@ -1,6 +1,6 @@
 # What the desktop needs beside the executable and its sound (src/ installs those): the
-# settings dialog's desktop entry, the icons, the man page, xscreensaver's description of the
-# saver; and the Debian package of it all.
+# settings dialog's desktop entry, the icons, the man page, the saver hosts' descriptions of
+# the saver; and the Debian package of it all.
 
 set(VANTUSAV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(VANTUSAV_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -17,6 +17,20 @@ endforeach()
 # xscreensaver-settings finds a saver's description by the name of its executable.
 install(FILES ${VANTUSAV_PACKAGING_DIR}/xscreensaver/vantusav.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+
+# mate-screensaver lists the savers described in applications/screensavers, and runs only
+# programs found in its own or xscreensaver's hack directory (as xsecurelock's xscreensaver
+# module does): the executable is reachable there through a relative link, as Debian's hack
+# packages have theirs.
+install(FILES ${VANTUSAV_PACKAGING_DIR}/screensavers/vantusav.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+set(VANTUSAV_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+file(RELATIVE_PATH VANTUSAV_HACK_TARGET /prefix/${VANTUSAV_HACK_DIR}
+     /prefix/${CMAKE_INSTALL_BINDIR}/vantusav)
+set(VANTUSAV_HACK_LINK ${PROJECT_BINARY_DIR}/packaging/hack/vantusav)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/hack)
+file(CREATE_LINK ${VANTUSAV_HACK_TARGET} ${VANTUSAV_HACK_LINK} SYMBOLIC)
+install(FILES ${VANTUSAV_HACK_LINK} DESTINATION ${VANTUSAV_HACK_DIR})
 
 install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -90,7 +104,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libsdl2-2.0-0 (>= ${SDL2_VERSION})")
 # The dialog's font is matched best by Liberation Sans; any sans-serif font serves.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xss-lock | xautolock | swayidle")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+    "xscreensaver | mate-screensaver | xsecurelock | xss-lock | xautolock | swayidle")
 
 # In cpack: a check that the dependencies can be found, and lintian's overrides (with the
 # reasons) for findings that are not ours to mend.

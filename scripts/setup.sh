@@ -13,7 +13,7 @@ VANTUSAV_RUN_PACKAGES=(
     fonts-liberation2
 )
 # What the tests add: unit and window tests, benchmarks, fuzzing, end-to-end under X and in a
-# Wayland session.
+# Wayland session, and inside the saver hosts and idle watchers.
 VANTUSAV_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
@@ -21,6 +21,9 @@ VANTUSAV_TEST_PACKAGES=(
     sway grim swayidle
     pulseaudio pulseaudio-utils dbus-x11
     weston mutter dbus kwin-wayland
+    xscreensaver xsecurelock mate-screensaver libglib2.0-bin dconf-service dconf-gsettings-backend
+    xautolock xss-lock dbus-daemon python3-dbus python3-gi
+    cage xwayland
     python3 dpkg-dev file desktop-file-utils lintian
 )
 

@@ -36,3 +36,9 @@ std::optional<SpritePart> SpritePartOn(const LayoutRect& output, const LayoutRec
     return SpritePart{{left - output.x, top - output.y, width, height},
                       {left - sprite.x, top - sprite.y, width, height}};
 }
+
+LayoutRect WindowOnOutput(const LayoutRect& output, const LayoutRect& area, int width, int height) {
+    const int x = std::max(area.x, std::min(output.x, area.x + area.width - width));
+    const int y = std::max(area.y, std::min(output.y, area.y + area.height - height));
+    return {x, y, width, height};
+}

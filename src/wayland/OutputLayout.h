@@ -28,3 +28,9 @@ struct SpritePart {
 // The part of the sprite at `sprite` that lies on `output` (both in layout coordinates); none
 // when they do not overlap.
 std::optional<SpritePart> SpritePartOn(const LayoutRect& output, const LayoutRect& sprite);
+
+// Where the window a compositor gave `width` x `height` for `output` lies in the layout. No
+// window is told its place: one of the output's size covers the output; a larger one (a
+// compositor that spreads a full-screen window over all its outputs) begins at the output's
+// corner but no further right or down than lets it end with the area.
+LayoutRect WindowOnOutput(const LayoutRect& output, const LayoutRect& area, int width, int height);

@@ -2,32 +2,84 @@
 // Buffers in shared memory that the compositor reads. Each is written once when made; this
 // process keeps no mapping of it, so its pixels count against the compositor, not us.
 
+#include "OutputLayout.h"
 #include "SaverSurface.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 struct wl_buffer;
+struct wl_compositor;
 struct wl_shm;
+struct wl_shm_pool;
+struct wl_surface;
 
 // A buffer of `width` x `height` XRGB pixels, all black when `rgb` is null, else from `rgb`
 // (0x..RRGGBB, rows `stride` pixels apart). Null when no shared memory could be had.
 wl_buffer* MakeShmBuffer(wl_shm* shm, int width, int height, const uint32_t* rgb = nullptr,
                          int stride = 0);
 
-// Each sprite picture as a buffer, made the first time it is shown at a scale.
+// All-black buffers by size, one for all the surfaces of that size. The compositor's renderer
+// may read every page of one (software rendering does), and a page of shared memory, once read,
+// is memory: outputs of one size share theirs.
+class WaylandBlacks {
+public:
+    explicit WaylandBlacks(wl_shm* shm) : shm_(shm) {}
+    ~WaylandBlacks();
+    WaylandBlacks(const WaylandBlacks&) = delete;
+    WaylandBlacks& operator=(const WaylandBlacks&) = delete;
+
+    // A black buffer of that many pixels, until given back as often as it was taken; null when
+    // no shared memory could be had.
+    wl_buffer* Take(int width, int height);
+    void GiveBack(wl_buffer* buffer);
+
+private:
+    struct Black {
+        wl_buffer* buffer = nullptr;
+        int users = 0;
+    };
+    wl_shm* shm_;
+    std::map<std::pair<int, int>, Black> blacks_;
+};
+
+// Each sprite picture in shared memory of its own, written the first time it is shown at a
+// scale. A part of it is a buffer over the same memory: the compositor reads only that part,
+// and nothing is copied.
+//
+// Each whole picture's buffer is also held by a surface of its own that is never shown: a
+// compositor that reads shared memory where it lies (software rendering) then keeps using it
+// when the sprite shows another picture, and sends no release to wake us at every tick.
 class WaylandPictures {
 public:
-    explicit WaylandPictures(wl_shm* shm) : shm_(shm) {}
+    WaylandPictures(wl_shm* shm, wl_compositor* compositor) : shm_(shm), compositor_(compositor) {}
     ~WaylandPictures();
     WaylandPictures(const WaylandPictures&) = delete;
     WaylandPictures& operator=(const WaylandPictures&) = delete;
 
-    // The picture, `scale` buffer pixels to each of its own (sharp); null on failure.
-    wl_buffer* BufferFor(const SaverPicture* picture, int scale);
+    // The part `part` of the picture (in its own pixels), `scale` buffer pixels to each of
+    // them (sharp); null on failure. The whole picture's buffer is kept for the next time; a
+    // smaller part's is made for one attach and ends with Replaced.
+    wl_buffer* BufferFor(const SaverPicture* picture, int scale, const LayoutRect& part);
+    // A buffer from BufferFor that a commit has just replaced (or whose surface has gone): a
+    // part's is destroyed at once, in the same batch of requests, so that the compositor's
+    // release and its acknowledgement of the destruction come back together, in one wake-up.
+    void Replaced(wl_buffer* buffer);
 
 private:
+    struct Picture {
+        wl_shm_pool* pool = nullptr;
+        int width = 0; // in buffer pixels
+        int height = 0;
+        wl_buffer* whole = nullptr;
+        wl_surface* holder = nullptr; // never shown; keeps `whole` in use
+    };
+    const Picture* PictureFor(const SaverPicture* picture, int scale);
+
     wl_shm* shm_;
-    std::map<std::pair<const SaverPicture*, int>, wl_buffer*> buffers_;
+    wl_compositor* compositor_;
+    std::map<std::pair<const SaverPicture*, int>, Picture> pictures_;
+    std::set<wl_buffer*> parts_; // attached, not yet replaced
 };

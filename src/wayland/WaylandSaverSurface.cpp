@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-output-unstable-v1-client-protocol.h>
@@ -47,12 +46,14 @@ struct WaylandOutput {
 
     // The black surface over it.
     wl_surface* background = nullptr;
-    wp_viewport* backgroundViewport = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
-    wl_buffer* fullBlack = nullptr; // without the viewporter: black of the output's own size
-    int width = 0;                  // as configured
+    // Black of the surface's own size (from blacks_): a buffer stretched over it is not drawn
+    // whole by every renderer.
+    wl_buffer* fullBlack = nullptr;
+    int blackScale = 0; // the scale it was made at
+    int width = 0;      // as configured
     int height = 0;
     int offeredWidth = 0; // what a top-level's configure offers; 0 for "yours"
     int offeredHeight = 0;
@@ -60,10 +61,14 @@ struct WaylandOutput {
     bool activated = false; // the top-level is the desktop's active window
     bool mapped = false;
 
-    // The sprite's part on it.
+    // The sprite's part on it, cut at the surface's edge: a subsurface reaching beyond it would
+    // make the compositor repaint the whole output at every move.
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
-    wl_buffer* spriteBuffer = nullptr; // what it shows; null while none of it is on the output
+    const SaverPicture* spriteShown = nullptr; // null while none of it is on the surface
+    wl_buffer* spriteBuffer = nullptr;   // attached to `sprite`
+    LayoutRect spriteCut;                // which part of that picture
+    int spriteScale = 0;
     int spriteX = INT_MIN;
     int spriteY = INT_MIN;
 };
@@ -391,17 +396,17 @@ bool WaylandSaverSurface::SetUp() {
     UpdateArea();
     if (area_.Empty())
         return false;
-    black_ = MakeShmBuffer(shm_, 1, 1);
-    pictureBuffers_ = std::make_unique<WaylandPictures>(shm_);
+    blacks_ = std::make_unique<WaylandBlacks>(shm_);
+    pictureBuffers_ = std::make_unique<WaylandPictures>(shm_, compositor_);
     connection_->Serve();
-    return black_ != nullptr;
+    return true;
 }
 
 WaylandSaverSurface::~WaylandSaverSurface() {
     for (const auto& output : outputs_)
         ReleaseOutput(*output);
     pictureBuffers_.reset();
-    Drop(black_, wl_buffer_destroy);
+    blacks_.reset();
     Drop(holdCheck_, wl_callback_destroy);
     Drop(retireCheck_, wl_callback_destroy);
     RetiredGone();
@@ -410,7 +415,6 @@ WaylandSaverSurface::~WaylandSaverSurface() {
     Drop(outputManager_, zxdg_output_manager_v1_destroy);
     Drop(layerShell_, zwlr_layer_shell_v1_destroy);
     Drop(wmBase_, xdg_wm_base_destroy);
-    Drop(viewporter_, wp_viewporter_destroy);
     Drop(shm_, wl_shm_destroy);
     Drop(subcompositor_, wl_subcompositor_destroy);
     Drop(compositor_, wl_compositor_destroy);
@@ -428,8 +432,6 @@ void WaylandSaverSurface::GlobalAdded(uint32_t name, const char* interface, uint
             Bind<wl_subcompositor>(registry_, name, &wl_subcompositor_interface, version, 1);
     } else if (Is(interface, wl_shm_interface)) {
         shm_ = Bind<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
-    } else if (Is(interface, wp_viewporter_interface)) {
-        viewporter_ = Bind<wp_viewporter>(registry_, name, &wp_viewporter_interface, version, 1);
     } else if (Is(interface, zwlr_layer_shell_v1_interface)) {
         layerShell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface,
                                                 version, kLayerShellVersion);
@@ -528,8 +530,6 @@ void WaylandSaverSurface::Show() {
 
 void WaylandSaverSurface::Cover(WaylandOutput& o) {
     o.background = wl_compositor_create_surface(compositor_);
-    if (viewporter_)
-        o.backgroundViewport = wp_viewporter_get_viewport(viewporter_, o.background);
     if (layerShell_) {
         o.layer = zwlr_layer_shell_v1_get_layer_surface(
             layerShell_, o.background, o.output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
@@ -556,7 +556,8 @@ void WaylandSaverSurface::Cover(WaylandOutput& o) {
 void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
     if (hidden_ || !o.background || width <= 0 || height <= 0)
         return;
-    const bool resized = width != o.width || height != o.height || !o.mapped;
+    const bool resized =
+        width != o.width || height != o.height || o.scale != o.blackScale || !o.mapped;
     o.width = width;
     o.height = height;
     if (resized) {
@@ -568,16 +569,13 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
         wl_region_add(opaque, 0, 0, width, height);
         wl_surface_set_opaque_region(o.background, opaque);
         wl_region_destroy(opaque);
-        if (o.backgroundViewport) {
-            wp_viewport_set_destination(o.backgroundViewport, width, height);
-            wl_surface_attach(o.background, black_, 0, 0);
-        } else {
-            if (o.fullBlack)
-                wl_buffer_destroy(o.fullBlack);
-            o.fullBlack = MakeShmBuffer(shm_, width * o.scale, height * o.scale);
-            wl_surface_set_buffer_scale(o.background, o.scale);
-            wl_surface_attach(o.background, o.fullBlack, 0, 0);
-        }
+        wl_buffer* before = o.fullBlack;
+        o.fullBlack = blacks_->Take(width * o.scale, height * o.scale);
+        if (before)
+            blacks_->GiveBack(before);
+        o.blackScale = o.scale;
+        wl_surface_set_buffer_scale(o.background, o.scale);
+        wl_surface_attach(o.background, o.fullBlack, 0, 0);
         Damage(o.background, compositorVersion_);
     }
     wl_surface_commit(o.background);
@@ -604,15 +602,19 @@ void WaylandSaverSurface::Uncover(WaylandOutput& o) {
     Activated(o, false);
     Drop(o.subsurface, wl_subsurface_destroy);
     Drop(o.sprite, wl_surface_destroy);
-    Drop(o.backgroundViewport, wp_viewport_destroy);
+    if (pictureBuffers_)
+        pictureBuffers_->Replaced(o.spriteBuffer);
+    o.spriteBuffer = nullptr;
     Drop(o.layer, zwlr_layer_surface_v1_destroy);
     Drop(o.toplevel, xdg_toplevel_destroy);
     Drop(o.xdgSurface, xdg_surface_destroy);
     Retire(o.background);
-    Drop(o.fullBlack, wl_buffer_destroy);
+    if (o.fullBlack)
+        blacks_->GiveBack(o.fullBlack);
+    o.fullBlack = nullptr;
     o.mapped = false;
-    o.width = o.height = 0;
-    o.spriteBuffer = nullptr;
+    o.width = o.height = o.blackScale = 0;
+    o.spriteShown = nullptr;
     o.spriteX = o.spriteY = INT_MIN;
 }
 
@@ -689,43 +691,53 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const SaverPicture* shown,
                                     const LayoutRect& sprite) {
     if (!o.mapped || !o.sprite)
         return;
-    const std::optional<SpritePart> part = shown ? SpritePartOn(o.logical, sprite) : std::nullopt;
+    const std::optional<SpritePart> part =
+        shown ? SpritePartOn(WindowPlace(o), sprite) : std::nullopt;
     if (!part) {
-        if (!o.spriteBuffer)
+        if (!o.spriteShown)
             return;
-        wl_surface_attach(o.sprite, nullptr, 0, 0); // nothing of it on this output
+        wl_surface_attach(o.sprite, nullptr, 0, 0); // nothing of it on this surface
         wl_surface_commit(o.sprite);
         wl_surface_commit(o.background);
+        pictureBuffers_->Replaced(o.spriteBuffer);
         o.spriteBuffer = nullptr;
+        o.spriteShown = nullptr;
         return;
     }
-    wl_buffer* buffer = pictureBuffers_->BufferFor(shown, o.scale);
-    if (!buffer)
-        return;
     bool changed = false;
-    // The whole picture, placed so that its part on this output lies where it should; the
-    // compositor cuts it at the output's edge. (Cutting it with the viewporter instead meets
-    // renderers that drop the source rectangle's offset.)
-    const int x = part->onOutput.x - part->ofPicture.x;
-    const int y = part->onOutput.y - part->ofPicture.y;
-    if (x != o.spriteX || y != o.spriteY) {
-        wl_subsurface_set_position(o.subsurface, x, y);
-        o.spriteX = x;
-        o.spriteY = y;
+    wl_buffer* replaced = nullptr;
+    if (part->onOutput.x != o.spriteX || part->onOutput.y != o.spriteY) {
+        wl_subsurface_set_position(o.subsurface, part->onOutput.x, part->onOutput.y);
+        o.spriteX = part->onOutput.x;
+        o.spriteY = part->onOutput.y;
         changed = true;
     }
-    if (buffer != o.spriteBuffer) {
+    if (shown != o.spriteShown || part->ofPicture != o.spriteCut || o.scale != o.spriteScale) {
+        wl_buffer* buffer = pictureBuffers_->BufferFor(shown, o.scale, part->ofPicture);
+        if (!buffer)
+            return;
         wl_surface_set_buffer_scale(o.sprite, o.scale);
         wl_surface_attach(o.sprite, buffer, 0, 0);
+        Damage(o.sprite, compositorVersion_);
+        replaced = o.spriteBuffer;
         o.spriteBuffer = buffer;
+        o.spriteShown = shown;
+        o.spriteCut = part->ofPicture;
+        o.spriteScale = o.scale;
+        wl_surface_commit(o.sprite);
         changed = true;
     }
     if (!changed)
         return;
-    Damage(o.sprite, compositorVersion_);
-    // A subsurface's state takes effect with its parent's commit: picture and place at once.
-    wl_surface_commit(o.sprite);
+    // A subsurface's picture and place take effect with its parent's commit: both at once.
     wl_surface_commit(o.background);
+    pictureBuffers_->Replaced(replaced);
+}
+
+LayoutRect WaylandSaverSurface::WindowPlace(const WaylandOutput& o) const {
+    if (!o.mapped)
+        return o.logical;
+    return WindowOnOutput(o.logical, area_, o.width, o.height);
 }
 
 // ---- Input
@@ -784,7 +796,7 @@ void WaylandSaverSurface::PointerEntered(WaylandSeat& seat, uint32_t serial, wl_
 }
 
 QPoint WaylandSaverSurface::AreaPoint(const WaylandSeat& seat) const {
-    const LayoutRect& o = seat.pointerOutput->logical;
+    const LayoutRect o = WindowPlace(*seat.pointerOutput);
     return {o.x - area_.x + static_cast<int>(std::floor(seat.pointerX)),
             o.y - area_.y + static_cast<int>(std::floor(seat.pointerY))};
 }

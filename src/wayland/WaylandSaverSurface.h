@@ -32,11 +32,11 @@ struct wl_seat;
 struct wl_shm;
 struct wl_subcompositor;
 struct wl_surface;
-struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
 class WaylandConnection;
+class WaylandBlacks;
 class WaylandPictures;
 struct WaylandOutput;
 struct WaylandSeat;
@@ -87,6 +87,8 @@ private:
     void SchedulePresent();
     void Present();
     void PresentOn(WaylandOutput& output, const SaverPicture* shown, const LayoutRect& sprite);
+    // Where the output's surface lies in the layout, as big as the compositor made it.
+    LayoutRect WindowPlace(const WaylandOutput& output) const;
 
     // Input, from each seat.
     void AddSeat(uint32_t name, uint32_t version);
@@ -121,7 +123,6 @@ private:
     uint32_t compositorVersion_ = 0;
     wl_subcompositor* subcompositor_ = nullptr;
     wl_shm* shm_ = nullptr;
-    wp_viewporter* viewporter_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     zxdg_output_manager_v1* outputManager_ = nullptr;
@@ -129,7 +130,7 @@ private:
 
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
     LayoutRect area_;
-    wl_buffer* black_ = nullptr; // one pixel, stretched over each output
+    std::unique_ptr<WaylandBlacks> blacks_;
     std::unique_ptr<WaylandPictures> pictureBuffers_;
 
     // A change of the keyboard's place or of the top is judged once the compositor has sent

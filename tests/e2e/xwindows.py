@@ -2,8 +2,10 @@
 
 import contextlib
 import re
+import time
 from dataclasses import dataclass
 
+from xserver import XError
 from xwdimage import decode_xwd
 
 TREE_LINE = re.compile(
@@ -12,6 +14,8 @@ TREE_LINE = re.compile(
 QUOTED = re.compile(r'"([^"]*)"')
 VIEWABLE = "IsViewable"
 LISTING_ATTEMPTS = 5
+SCREENSHOT_ATTEMPTS = 5
+SCREENSHOT_RETRY_SECONDS = 0.1
 
 
 @dataclass(frozen=True)
@@ -164,7 +168,15 @@ def frame_extents(x, window):
 
 
 def screenshot(x):
-    return decode_xwd(x.run(["xwd", "-root", "-silent"], binary=True))
+    # A window that a host unmaps or resizes during the read can fail it with BadMatch; the
+    # next read sees the screen as it is then.
+    for attempt in range(SCREENSHOT_ATTEMPTS):
+        done = x.run(["xwd", "-root", "-silent"], binary=True, check=False)
+        if done.returncode == 0:
+            return decode_xwd(done.stdout)
+        if b"BadMatch" not in done.stderr or attempt == SCREENSHOT_ATTEMPTS - 1:
+            raise XError(f"xwd -root -silent failed with {done.returncode}: {done.stderr!r}")
+        time.sleep(SCREENSHOT_RETRY_SECONDS)
 
 
 def set_root_color(x, color):

@@ -67,6 +67,15 @@ class Contents(unittest.TestCase):
     def test_executable_is_stripped(self):
         self.assertEqual([], leftover_sections(UNPACKED / "usr/bin" / PACKAGE))
 
+    def test_the_saver_hosts_find_the_saver_where_they_look_on_debian(self):
+        # mate-screensaver and xsecurelock's xscreensaver module run only programs in
+        # /usr/libexec/xscreensaver on Debian 12; mate-screensaver lists this entry.
+        link = UNPACKED / "usr/libexec/xscreensaver" / PACKAGE
+        self.assertTrue(link.is_symlink(), link)
+        self.assertEqual(Path("../../bin") / PACKAGE, link.readlink())
+        entry = UNPACKED / "usr/share/applications/screensavers" / f"{PACKAGE}.desktop"
+        self.assertIn("Categories=Screensaver;", entry.read_text(encoding="utf-8").splitlines())
+
 
 class DebianChangelog(unittest.TestCase):
     def test_parses_and_names_this_version_first(self):

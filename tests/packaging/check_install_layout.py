@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into a scratch prefix as the README says (stripped) and checks what
-lands there: every file in its place, the desktop entry, the icons, the man page and xscreensaver's description well formed."""
+lands there: every file in its place, the desktop entries, the icons, the man page and
+xscreensaver's description well formed, and the program reachable from the hosts' hack
+directory."""
 
 import argparse
 import gzip
@@ -23,6 +25,8 @@ EXPECTED_FILES = {
     "bin/vantusav",
     "share/vantusav/vorbel.wav",
     "share/applications/vantusav.desktop",
+    "share/applications/screensavers/vantusav.desktop",
+    "libexec/xscreensaver/vantusav",
     "share/man/man1/vantusav.1.gz",
     "share/xscreensaver/config/vantusav.xml",
     "share/doc/vantusav/copyright",
@@ -155,12 +159,55 @@ class DesktopEntry(unittest.TestCase):
                 self.assertTrue(icon.is_file(), icon)
 
     def test_desktop_file_validate_accepts_it(self):
-        validator = shutil.which("desktop-file-validate")
-        if validator is None:
-            self.skipTest("desktop-file-validate not installed (package desktop-file-utils)")
-        result = subprocess.run([validator, str(self.path)], capture_output=True, text=True)
-        self.assertEqual(0, result.returncode, result.stdout + result.stderr)
-        self.assertEqual("", (result.stdout + result.stderr).strip())
+        self.assertEqual((0, []), validator_findings(self.path))
+
+
+def validator_findings(path):
+    """desktop-file-validate's lines on the entry, each without the leading file name."""
+    validator = shutil.which("desktop-file-validate")
+    if validator is None:
+        raise unittest.SkipTest("desktop-file-validate not installed (package desktop-file-utils)")
+    result = subprocess.run([validator, str(path)], capture_output=True, text=True)
+    lines = [line.removeprefix(f"{path}: ") for line in
+             (result.stdout + result.stderr).splitlines() if line.strip()]
+    return result.returncode, lines
+
+
+class ScreensaverEntry(unittest.TestCase):
+    """What mate-screensaver lists and runs: the entry in applications/screensavers, whose
+    program it looks for in its own and xscreensaver's hack directories only."""
+
+    def setUp(self):
+        self.path = PREFIX / "share/applications/screensavers/vantusav.desktop"
+        self.entry = read_desktop_entry(self.path)["Desktop Entry"]
+
+    def test_entry_describes_the_saver_as_a_screensaver(self):
+        for key, value in (("Type", "Application"), ("Name", "Skelbin"),
+                           ("Exec", f"{EXECUTABLE} /s"), ("TryExec", EXECUTABLE),
+                           ("Terminal", "false")):
+            with self.subTest(key=key):
+                self.assertEqual(value, self.entry.get(key))
+        self.assertIn("Screensaver", self.entry.get("Categories", "").split(";"))
+        self.assertTrue(self.entry.get("Comment"), "a Comment")
+
+    def test_the_hack_directory_reaches_the_program_by_a_relative_link(self):
+        program = self.entry["Exec"].split()[0]
+        link = PREFIX / "libexec/xscreensaver" / program
+        self.assertTrue(link.is_symlink(), f"{link} is not a link")
+        target = link.readlink()
+        # Relative, so that it holds in a staged install and in the package alike.
+        self.assertFalse(target.is_absolute(), f"{link} -> {target}")
+        self.assertEqual((PREFIX / "bin" / EXECUTABLE).resolve(), link.resolve())
+        # The program finds its data from where the link leads, not from the hack directory.
+        self.assertTrue((link.resolve().parent / ".." / "share/vantusav/vorbel.wav").is_file())
+
+    def test_desktop_file_validate_has_only_the_category_hint(self):
+        # Every saver's entry gets this hint: Screensaver is no main category of the menus,
+        # and it is the category mate-screensaver looks for.
+        code, findings = validator_findings(self.path)
+        self.assertEqual(0, code, findings)
+        self.assertEqual([], [f for f in findings if not (
+            f.startswith("hint:") and "registered main category" in f)])
 
 
 class Icons(unittest.TestCase):

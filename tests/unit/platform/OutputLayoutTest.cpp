@@ -64,4 +64,32 @@ TEST(OutputLayout, EachOutputShowsThePartOfTheSpriteOnIt) {
     }
 }
 
+TEST(OutputLayout, AWindowLiesWhereTheCompositorCanHavePutIt) {
+    const LayoutRect area{0, 0, 2048, 768};
+    const LayoutRect left{0, 0, 1024, 768};
+    const LayoutRect right{1024, 0, 1024, 768};
+    struct Case {
+        const char* name;
+        LayoutRect output;
+        int width, height;
+        LayoutRect window;
+    };
+    for (const Case& c : {
+             Case{"the left output's size", left, 1024, 768, left},
+             Case{"the right output's size", right, 1024, 768, right},
+             Case{"the whole area, for the left output", left, 2048, 768, area},
+             Case{"the whole area, for the right output", right, 2048, 768, area},
+             Case{"wider than its output, not all of the area",
+                  right,
+                  1500,
+                  768,
+                  {548, 0, 1500, 768}},
+             Case{"smaller than its output", right, 800, 600, {1024, 0, 800, 600}},
+         })
+        EXPECT_EQ(WindowOnOutput(c.output, area, c.width, c.height), c.window) << c.name;
+    // Left of and above the origin.
+    EXPECT_EQ(WindowOnOutput({0, 0, 640, 480}, {-640, -480, 1280, 960}, 1280, 960),
+              (LayoutRect{-640, -480, 1280, 960}));
+}
+
 } // namespace
