@@ -2,7 +2,6 @@
 window as large as all its outputs together, the box shows whole at once and moves over both
 outputs and across the seam: it is placed by the area the compositor gave."""
 
-import os
 import unittest
 
 from cagesession import CageSession, OUTPUTS
@@ -19,15 +18,8 @@ FIRST_BOX_SECONDS = 5
 class WaylandCage(WaylandTest):
 
     @classmethod
-    def start_session(cls):
-        log_dir = os.path.join(cls.config.artifacts, cls.__name__)
-        os.makedirs(log_dir, exist_ok=True)
-        cls.session = CageSession(log_dir)
-        cls.addClassCleanup(cls.session.close)
-        cls.session.start()
-        cls.x = cls.session.x
-        cls.first_outputs = cls.session.outputs()
-        cls.executable = cls.session.copy_in(cls.config.executable)
+    def make_session(cls, log_dir):
+        return CageSession(log_dir)
 
     def park_pointer(self):
         pass  # no test here moves it

@@ -2,7 +2,6 @@
 is the saver's, at the common monitor sizes and at whole and fractional scales: no row or column
 of the desktop shows at an edge."""
 
-import os
 import time
 import unittest
 
@@ -30,15 +29,8 @@ SETTLE_SECONDS = 1
 class WaylandEdges(WaylandTest):
 
     @classmethod
-    def start_session(cls):
-        log_dir = os.path.join(cls.config.artifacts, cls.__name__)
-        os.makedirs(log_dir, exist_ok=True)
-        cls.session = HeadlessSway(log_dir, MODES)
-        cls.addClassCleanup(cls.session.close)
-        cls.session.start()
-        cls.x = None
-        cls.first_outputs = cls.session.outputs()
-        cls.executable = cls.session.copy_in(cls.config.executable)
+    def make_session(cls, log_dir):
+        return HeadlessSway(log_dir, MODES)
 
     def park_pointer(self):
         pass  # no input device here

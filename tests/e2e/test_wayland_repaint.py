@@ -3,7 +3,6 @@ repaints only around it: never a whole output (a picture reaching past its outpu
 sway repaint all of that output at every move). sway's own count, from its damage before each
 frame (damage-count.c preloaded)."""
 
-import os
 import time
 import unittest
 
@@ -24,16 +23,8 @@ SETTLE_SECONDS = 1
 class WaylandRepaint(WaylandTest):
 
     @classmethod
-    def start_session(cls):
-        log_dir = os.path.join(cls.config.artifacts, cls.__name__)
-        os.makedirs(log_dir, exist_ok=True)
-        cls.session = CountedSway(log_dir, OUTPUTS,
-                                  cls.config.helper("VANTUSAV_E2E_DAMAGE_COUNT"))
-        cls.addClassCleanup(cls.session.close)
-        cls.session.start()
-        cls.x = None
-        cls.first_outputs = cls.session.outputs()
-        cls.executable = cls.session.copy_in(cls.config.executable)
+    def make_session(cls, log_dir):
+        return CountedSway(log_dir, OUTPUTS, cls.config.helper("VANTUSAV_E2E_DAMAGE_COUNT"))
 
     def park_pointer(self):
         pass  # no input device here

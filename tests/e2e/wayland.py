@@ -39,13 +39,19 @@ class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
         cls.start_session()
 
     @classmethod
+    def make_session(cls, log_dir):
+        """The session the class's tests run in, not yet started; a compositor's own class
+        names another."""
+        return WaylandSession(log_dir)
+
+    @classmethod
     def start_session(cls):
         log_dir = os.path.join(cls.config.artifacts, cls.__name__)
         os.makedirs(log_dir, exist_ok=True)
-        cls.session = WaylandSession(log_dir)
+        cls.session = cls.make_session(log_dir)
         cls.addClassCleanup(cls.session.close)
         cls.session.start()
-        cls.x = cls.session.x
+        cls.x = getattr(cls.session, "x", None)  # none where the compositor has no X server
         cls.first_outputs = cls.session.outputs()
         cls.executable = cls.session.copy_in(cls.config.executable)
         sound = cls.config.sound_beside_executable

@@ -54,19 +54,12 @@ class WindowedTest(WaylandTest):
     SESSION = None  # a WindowedSession class
 
     @classmethod
+    def make_session(cls, log_dir):
+        return cls.SESSION(log_dir)
+
+    @classmethod
     def start_session(cls):
-        cls.config = getattr(cls, "config", None) or Config()
-        log_dir = os.path.join(cls.config.artifacts, cls.__name__)
-        os.makedirs(log_dir, exist_ok=True)
-        cls.session = cls.SESSION(log_dir)
-        cls.addClassCleanup(cls.session.close)
-        cls.session.start()
-        cls.x = cls.session.x
-        cls.first_outputs = cls.session.outputs()
-        cls.executable = cls.session.copy_in(cls.config.executable)
-        sound = cls.config.sound_beside_executable
-        if os.path.exists(sound):
-            cls.session.copy_in(sound)
+        super().start_session()
         cls.key_window_executable = cls.session.copy_in(Config.helper(KEY_WINDOW_VARIABLE))
 
     def park_pointer(self):
