@@ -153,7 +153,7 @@ def verdict(target, kind, saver, ratios):
 
 
 def table(results):
-    lines = [f"| Measure (median, min–max) | `vantusav /s` | `wayland_reference_saver` | ratio "
+    lines = ["| Measure (median, min–max) | `vantusav /s` | `wayland_reference_saver` | ratio "
              "| target |", "|---|---|---|---|---|"]
     for key, label, digits, target, kind in ROWS:
         saver = [r["saver"][key] for r in results]

@@ -5,14 +5,11 @@ placeholder that lives as long as cage, so that the program under test is a clie
 other. Screenshots come from grim (cage has the screencopy protocol); input from the Xvfb."""
 
 import os
-import pwd
 import shutil
 import subprocess
-import tempfile
 
 from waiting import wait_until
-from waylandsession import (SHARED_DIR_MODE, SWAY_START_SECONDS, UNPRIVILEGED_USER,
-                            WaylandError, WaylandSession, read_ppm)
+from waylandsession import SWAY_START_SECONDS, WaylandError, WaylandSession, read_ppm
 from xserver import XServer
 
 OUTPUT_WIDTH = 1024  # what wlroots' X11 back end gives each output
@@ -38,18 +35,7 @@ class CageSession(WaylandSession):
         require_cage()
         self.x = XServer(OUTPUT_WIDTH * OUTPUT_COUNT, OUTPUT_HEIGHT, self.log_dir)
         self.x.start()
-        self.root = tempfile.mkdtemp(prefix="vantusav-cage-")
-        os.chmod(self.root, SHARED_DIR_MODE)
-        if os.geteuid() == 0:
-            self.user = pwd.getpwnam(UNPRIVILEGED_USER)
-        self.home = self.private_dir("home")
-        self.runtime = self.private_dir("runtime")
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "LANG": "C.UTF-8",
-        }
+        self.make_dirs("cage", sway=False)
         cage_env = dict(self.env, DISPLAY=self.x.display, WLR_BACKENDS="x11",
                         WLR_X11_OUTPUTS=str(OUTPUT_COUNT), WLR_RENDERER="pixman",
                         WLR_LIBINPUT_NO_DEVICES="1")

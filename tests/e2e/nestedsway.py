@@ -9,16 +9,13 @@ The session is a WaylandSession whose compositor is the inner sway: swaymsg, gri
 program under test talk to it. There is no X server, so no input; the tests here only look."""
 
 import os
-import pwd
 import subprocess
-import tempfile
 
 import children
 from xserver import XServer
 from waiting import wait_until
-from waylandsession import (OUTPUT_SECONDS, SHARED_DIR_MODE, SWAY_START_SECONDS,
-                            UNPRIVILEGED_USER, WaylandError, WaylandSession, require_tools,
-                            sway_config)
+from waylandsession import (OUTPUT_SECONDS, SWAY_START_SECONDS, WaylandError, WaylandSession,
+                            require_tools, sway_config)
 
 OUTPUT_HEIGHT = 768
 # (inner output, x, width): each a window of the outer sway alone on an output of the outer sway,
@@ -58,7 +55,7 @@ class NestedSwaySession(WaylandSession):
 
     def start(self):
         require_tools()
-        self._make_dirs()
+        self.make_dirs("nested-sway")
         self.outer_runtime = self.private_dir("outer-runtime")
         outer_config_path = self._write("outer.config", outer_config(self.OUTER_PREFIX))
         config = self._write("sway.config", inner_config())
@@ -83,21 +80,6 @@ class NestedSwaySession(WaylandSession):
         wait_until(lambda: self.outputs() == wanted, OUTPUT_SECONDS,
                    lambda: f"the outputs placed as {wanted}: {self.outputs()}",
                    error=WaylandError)
-
-    def _make_dirs(self):
-        self.root = tempfile.mkdtemp(prefix="vantusav-nested-sway-")
-        os.chmod(self.root, SHARED_DIR_MODE)
-        if os.geteuid() == 0:
-            self.user = pwd.getpwnam(UNPRIVILEGED_USER)
-        self.home = self.private_dir("home")
-        self.runtime = self.private_dir("runtime")
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "SWAYSOCK": os.path.join(self.runtime, "sway.sock"),
-            "LANG": "C.UTF-8",
-        }
 
     def _write(self, name, text):
         path = os.path.join(self.root, name)

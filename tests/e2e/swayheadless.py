@@ -4,13 +4,11 @@ with `grim -o`. Drawn by wlroots' software renderer (pixman), as on a machine wi
 Runs as the unprivileged user as WaylandSession does; input is not driven here."""
 
 import os
-import pwd
 import subprocess
-import tempfile
 
 from waiting import wait_until
-from waylandsession import (DESKTOP_COLOR, OUTPUT_SECONDS, SHARED_DIR_MODE, UNPRIVILEGED_USER,
-                            WaylandError, WaylandSession, read_ppm, require_tools)
+from waylandsession import (DESKTOP_COLOR, OUTPUT_SECONDS, WaylandError, WaylandSession,
+                            read_ppm, require_tools)
 
 HEADLESS_PREFIX = "HEADLESS-"
 
@@ -27,24 +25,12 @@ class HeadlessSway(WaylandSession):
 
     def start(self):
         require_tools()
-        self.root = tempfile.mkdtemp(prefix="vantusav-headless-")
-        os.chmod(self.root, SHARED_DIR_MODE)
-        if os.geteuid() == 0:
-            self.user = pwd.getpwnam(UNPRIVILEGED_USER)
-        self.home = self.private_dir("home")
-        self.runtime = self.private_dir("runtime")
+        self.make_dirs("headless")
         self.before_sway()
         config = os.path.join(self.root, "sway.config")
         with open(config, "w") as f:
             f.write(f"output * bg {DESKTOP_COLOR} solid_color\n")
         os.chmod(config, 0o644)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "SWAYSOCK": os.path.join(self.runtime, "sway.sock"),
-            "LANG": "C.UTF-8",
-        }
         # One output to begin with; the others are made on request.
         sway_env = dict(self.env, WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS="1",
                         WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1", **self.sway_env)

@@ -10,7 +10,7 @@ import xwindows
 from saver import SaverTest
 from spritefinder import SpriteError
 from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
-from xharness import WINDOW_SECONDS, wait_until
+from xharness import wait_until
 
 LARGE = (1280, 1024)  # the server's own size, the most RandR can give it
 SMALL = (800, 600)

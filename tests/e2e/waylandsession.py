@@ -104,23 +104,11 @@ class WaylandSession:
         require_tools()
         self.x = XServer(SCREEN_WIDTH, OUTPUT_HEIGHT, self.log_dir)
         self.x.start()
-        self.root = tempfile.mkdtemp(prefix="vantusav-wayland-")
-        os.chmod(self.root, SHARED_DIR_MODE)
-        if os.geteuid() == 0:
-            self.user = pwd.getpwnam(UNPRIVILEGED_USER)
-        self.home = self.private_dir("home")
-        self.runtime = self.private_dir("runtime")
+        self.make_dirs("wayland")
         config = os.path.join(self.root, "sway.config")
         with open(config, "w") as f:
             f.write(sway_config())
         os.chmod(config, 0o644)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "SWAYSOCK": os.path.join(self.runtime, "sway.sock"),
-            "LANG": "C.UTF-8",
-        }
         sway_env = dict(self.env, DISPLAY=self.x.display, WLR_BACKENDS="x11",
                         WLR_X11_OUTPUTS=str(len(OUTPUTS)), WLR_RENDERER="pixman",
                         WLR_LIBINPUT_NO_DEVICES="1")
@@ -196,6 +184,24 @@ class WaylandSession:
         if self.root is not None:
             shutil.rmtree(self.root, ignore_errors=True)
             self.root = None
+
+    def make_dirs(self, kind, sway=True):
+        """The session's root (open to the session's user), a private home and runtime
+        directory in it, and the environment its clients share (sway's socket named too)."""
+        self.root = tempfile.mkdtemp(prefix=f"vantusav-{kind}-")
+        os.chmod(self.root, SHARED_DIR_MODE)
+        if os.geteuid() == 0:
+            self.user = pwd.getpwnam(UNPRIVILEGED_USER)
+        self.home = self.private_dir("home")
+        self.runtime = self.private_dir("runtime")
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+        }
+        if sway:
+            self.env["SWAYSOCK"] = os.path.join(self.runtime, "sway.sock")
 
     def private_dir(self, name):
         """A directory inside the session's own, for the session's user only."""

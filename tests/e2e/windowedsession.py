@@ -9,15 +9,13 @@ Everything of the session runs as the session's user, as in WaylandSession, whos
 how to start its compositor."""
 
 import os
-import pwd
 import shutil
 import subprocess
-import tempfile
 
 import children
 import xwindows
 from waiting import wait_until
-from waylandsession import SHARED_DIR_MODE, UNPRIVILEGED_USER, WaylandError, WaylandSession
+from waylandsession import WaylandError, WaylandSession
 from xserver import XServer
 from xwdimage import decode_xwd
 
@@ -60,18 +58,7 @@ class WindowedSession(WaylandSession):
         _left, _top, width, height = self.area()
         self.x = XServer(width, height, self.log_dir)
         self.x.start()
-        self.root = tempfile.mkdtemp(prefix=f"vantusav-{self.NAME}-")
-        os.chmod(self.root, SHARED_DIR_MODE)
-        if os.geteuid() == 0:
-            self.user = pwd.getpwnam(UNPRIVILEGED_USER)
-        self.home = self.private_dir("home")
-        self.runtime = self.private_dir("runtime")
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "LANG": "C.UTF-8",
-        }
+        self.make_dirs(self.NAME, sway=False)
         env = dict(self.env, DISPLAY=self.x.display, **self.compositor_env())
         with open(os.path.join(self.log_dir, f"{self.NAME}.log"), "w") as log:
             self._compositor = self.spawn(self.compositor_command(), env=env, stdout=log,
