@@ -84,3 +84,7 @@ double SaneScale(double factor) {
 int SaneScale(int factor) {
     return std::clamp(factor, 1, kMaxScreenScale);
 }
+
+bool ScalesSmoothly(double scale) {
+    return scale < 1;
+}

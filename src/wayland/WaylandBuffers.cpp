@@ -1,6 +1,7 @@
 #include "WaylandBuffers.h"
 
 #include "PixelFormat.h"
+#include "ScreenScale.h"
 
 #include <QImage>
 
@@ -114,16 +115,17 @@ WaylandPictures::~WaylandPictures() {
     }
 }
 
-const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* picture, int scale) {
+const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* picture,
+                                                            int scale) {
     const auto key = std::make_pair(picture, scale);
     if (const auto found = pictures_.find(key); found != pictures_.end())
         return found->second.pool ? &found->second : nullptr;
     Picture& made = pictures_[key]; // a failure is remembered too
     const QImage source = picture->Pixels();
-    // Enlarged pixel by pixel for a high-density output, never blurred.
-    const QImage pixels =
-        source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_RGB32);
+    const Qt::TransformationMode mode =
+        ScalesSmoothly(scale) ? Qt::SmoothTransformation : Qt::FastTransformation;
+    const QImage pixels = source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, mode)
+                              .convertToFormat(QImage::Format_RGB32);
     const std::vector<uint8_t> bytes = PackedPixels(
         reinterpret_cast<const uint32_t*>(pixels.constBits()), pixels.width(), pixels.height(),
         static_cast<int>(pixels.bytesPerLine() / kBytesPerPixel), Xrgb8888());
@@ -145,7 +147,8 @@ const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* 
     return &made;
 }
 
-wl_buffer* WaylandPictures::BufferFor(const SaverPicture* picture, int scale, const LayoutRect& part) {
+wl_buffer* WaylandPictures::BufferFor(const SaverPicture* picture, int scale,
+                                      const LayoutRect& part) {
     const Picture* p = PictureFor(picture, scale);
     if (!p)
         return nullptr;
