@@ -35,7 +35,7 @@ TEST(QtInput, QtsModifiersAndButtonsGiveTheSameShiftStateAndPlainTab) {
              Case{"a side button held", Qt::Key_unknown, Qt::NoModifier, Qt::BackButton, 0, false},
          }) {
         const KeyModifiers held = ModifiersOf(c.modifiers);
-        EXPECT_EQ(ShiftStateOf(held, ButtonsOf(c.buttons)).flags, c.flags) << c.name;
+        EXPECT_EQ(+ShiftStateOf(held, ButtonsOf(c.buttons)).flags, +c.flags) << c.name;
         EXPECT_EQ(IsPlainTabKey(c.key, held), c.plainTab) << c.name;
     }
 }

@@ -69,7 +69,7 @@ TEST(SaverKeys, TheMouseShiftStateNamesEachButtonHeld) {
                   {.right = true},
                   TShiftState::ssShift | TShiftState::ssRight},
          })
-        EXPECT_EQ(ShiftStateOf(c.held, c.buttons).flags, c.flags) << c.name;
+        EXPECT_EQ(+ShiftStateOf(c.held, c.buttons).flags, +c.flags) << c.name;
 }
 
 // A button is held from its press to its release; the wheel and side buttons are never held.
@@ -78,10 +78,10 @@ TEST(SaverKeys, AButtonIsHeldUntilItIsReleased) {
     buttons.Set(TMouseButton::mbLeft, true);
     buttons.Set(TMouseButton::mbRight, true);
     buttons.Set(TMouseButton::mbExtra, true);
-    EXPECT_EQ(ShiftStateOf({}, buttons).flags, TShiftState::ssLeft | TShiftState::ssRight);
+    EXPECT_EQ(+ShiftStateOf({}, buttons).flags, TShiftState::ssLeft | TShiftState::ssRight);
     buttons.Set(TMouseButton::mbLeft, false);
     buttons.Set(TMouseButton::mbMiddle, true);
-    EXPECT_EQ(ShiftStateOf({}, buttons).flags, TShiftState::ssMiddle | TShiftState::ssRight);
+    EXPECT_EQ(+ShiftStateOf({}, buttons).flags, TShiftState::ssMiddle | TShiftState::ssRight);
     buttons.Set(TMouseButton::mbExtra, false);
     buttons.Set(TMouseButton::mbMiddle, false);
     buttons.Set(TMouseButton::mbRight, false);
