@@ -115,8 +115,7 @@ WaylandPictures::~WaylandPictures() {
     }
 }
 
-const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* picture,
-                                                            int scale) {
+const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* picture, int scale) {
     const auto key = std::make_pair(picture, scale);
     if (const auto found = pictures_.find(key); found != pictures_.end())
         return found->second.pool ? &found->second : nullptr;
@@ -147,8 +146,7 @@ const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* 
     return &made;
 }
 
-wl_buffer* WaylandPictures::BufferFor(const SaverPicture* picture, int scale,
-                                      const LayoutRect& part) {
+wl_buffer* WaylandPictures::BufferFor(const SaverPicture* picture, int scale, const LayoutRect& part) {
     const Picture* p = PictureFor(picture, scale);
     if (!p)
         return nullptr;

@@ -66,8 +66,8 @@ struct WaylandOutput {
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
     const SaverPicture* spriteShown = nullptr; // null while none of it is on the surface
-    wl_buffer* spriteBuffer = nullptr;         // attached to `sprite`
-    LayoutRect spriteCut;                      // which part of that picture
+    wl_buffer* spriteBuffer = nullptr;   // attached to `sprite`
+    LayoutRect spriteCut;                // which part of that picture
     int spriteScale = 0;
     int spriteX = INT_MIN;
     int spriteY = INT_MIN;
