@@ -1,10 +1,32 @@
 #include "SaverKeys.h"
 
-#include <xkbcommon/xkbcommon-keysyms.h>
+#include "KeysymKey.h"
+
+#include <Qt>
+
+void ButtonsHeld::Set(TMouseButton button, bool down) {
+    switch (button) {
+    case TMouseButton::mbLeft:
+        left = down;
+        break;
+    case TMouseButton::mbMiddle:
+        middle = down;
+        break;
+    case TMouseButton::mbRight:
+        right = down;
+        break;
+    case TMouseButton::mbExtra:
+        break;
+    }
+}
+
+bool IsPlainTabKey(int key, const KeyModifiers& held) {
+    return key == Qt::Key_Tab && !held.shift && !held.control && !held.alt && !held.super &&
+           !held.other;
+}
 
 bool IsPlainTab(uint32_t keysym, const KeyModifiers& held) {
-    const bool tab = keysym == XKB_KEY_Tab || keysym == XKB_KEY_KP_Tab;
-    return tab && !held.shift && !held.control && !held.alt && !held.super && !held.other;
+    return IsPlainTabKey(QtKeyOfKeysym(keysym), held);
 }
 
 TShiftState ShiftStateOf(const KeyModifiers& held) {
@@ -15,5 +37,16 @@ TShiftState ShiftStateOf(const KeyModifiers& held) {
         s.flags |= TShiftState::ssAlt;
     if (held.control)
         s.flags |= TShiftState::ssCtrl;
+    return s;
+}
+
+TShiftState ShiftStateOf(const KeyModifiers& held, const ButtonsHeld& buttons) {
+    TShiftState s = ShiftStateOf(held);
+    if (buttons.left)
+        s.flags |= TShiftState::ssLeft;
+    if (buttons.right)
+        s.flags |= TShiftState::ssRight;
+    if (buttons.middle)
+        s.flags |= TShiftState::ssMiddle;
     return s;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-// As Qt writes it: the resource name, a colon and a tab (xrdb's own form).
+// The form Qt reads: the resource name, a colon and a tab (as xrdb stores it).
 constexpr std::string_view kXftDpi = "Xft.dpi:\t";
 constexpr std::string_view kAsciiSpace = " \t\n\v\f\r";
 constexpr double kHalf = 0.5;
@@ -83,4 +83,8 @@ double SaneScale(double factor) {
 
 int SaneScale(int factor) {
     return std::clamp(factor, 1, kMaxScreenScale);
+}
+
+bool ScalesSmoothly(double scale) {
+    return scale < 1;
 }

@@ -25,3 +25,7 @@ int SaneDpi(int dpi);
 double SaneScale(double factor);
 // The same for a whole-number scale, as a Wayland output names its own.
 int SaneScale(int factor);
+
+// Whether a picture shown `scale` device pixels to each of its own is averaged: only when it is
+// shrunk. Enlarged for a dense screen, each pixel becomes a sharp block, never a blur.
+bool ScalesSmoothly(double scale);

@@ -7,6 +7,7 @@
 #include "Colors.h"
 #include "Fonts.h"
 #include "ProgramInfo.h"
+#include "SpriteSize.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -18,8 +19,6 @@ constexpr int kDesignLeft = 202;
 constexpr int kDesignTop = 106;
 constexpr int kClientWidth = 431;
 constexpr int kClientHeight = 269;
-constexpr int kSpriteWidth = 135;
-constexpr int kSpriteHeight = 269;
 constexpr int kFontHeight = -11;
 constexpr int kTimerIntervalMs = 200;
 constexpr int kSpeedMin = 2;

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "FixedGeometry.h"
 #include "Image.h"
+#include "QtInput.h"
 #include "SaverSurfaces.h"
 
 #include <QCloseEvent>
@@ -18,20 +19,7 @@ constexpr int kFrameBorder = 4;
 constexpr int kCaptionHeight = 19;
 
 TShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-    TShiftState s;
-    if (modifiers & Qt::ShiftModifier)
-        s.flags |= TShiftState::ssShift;
-    if (modifiers & Qt::AltModifier)
-        s.flags |= TShiftState::ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        s.flags |= TShiftState::ssCtrl;
-    if (buttons & Qt::LeftButton)
-        s.flags |= TShiftState::ssLeft;
-    if (buttons & Qt::RightButton)
-        s.flags |= TShiftState::ssRight;
-    if (buttons & Qt::MiddleButton)
-        s.flags |= TShiftState::ssMiddle;
-    return s;
+    return ShiftStateOf(ModifiersOf(modifiers), ButtonsOf(buttons));
 }
 
 TMouseButton ButtonFrom(Qt::MouseButton button) {
@@ -48,7 +36,7 @@ TMouseButton ButtonFrom(Qt::MouseButton button) {
 }
 
 bool IsPlainTab(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Tab && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return IsPlainTabKey(e->key(), ModifiersOf(e->modifiers()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "MouseEvents.h"
 #include "SaverSurface.h"
+#include "ScreenScale.h"
 
 #include <QPainter>
 
@@ -74,8 +75,7 @@ void TImage::paintEvent(QPaintEvent*) {
     if (painted_.isNull() && !picture_.Empty())
         painted_ = QPixmap::fromImage(picture_.Image());
     QPainter painter(this);
-    // Pixels stay sharp when enlarged (a high-density screen); shrinking averages them.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ < 1.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ScalesSmoothly(scale_));
     painter.drawPixmap(rect(), painted_);
 }
 

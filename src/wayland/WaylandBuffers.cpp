@@ -1,6 +1,7 @@
 #include "WaylandBuffers.h"
 
 #include "PixelFormat.h"
+#include "ScreenScale.h"
 
 #include <QImage>
 
@@ -120,10 +121,10 @@ const WaylandPictures::Picture* WaylandPictures::PictureFor(const SaverPicture* 
         return found->second.pool ? &found->second : nullptr;
     Picture& made = pictures_[key]; // a failure is remembered too
     const QImage source = picture->Pixels();
-    // Enlarged pixel by pixel for a high-density output, never blurred.
-    const QImage pixels =
-        source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_RGB32);
+    const Qt::TransformationMode mode =
+        ScalesSmoothly(scale) ? Qt::SmoothTransformation : Qt::FastTransformation;
+    const QImage pixels = source.scaled(source.size() * scale, Qt::IgnoreAspectRatio, mode)
+                              .convertToFormat(QImage::Format_RGB32);
     const std::vector<uint8_t> bytes = PackedPixels(
         reinterpret_cast<const uint32_t*>(pixels.constBits()), pixels.width(), pixels.height(),
         static_cast<int>(pixels.bytesPerLine() / kBytesPerPixel), Xrgb8888());

@@ -802,9 +802,7 @@ QPoint WaylandSaverSurface::AreaPoint(const WaylandSeat& seat) const {
 }
 
 TShiftState WaylandSaverSurface::MouseShift(const WaylandSeat& seat) const {
-    TShiftState s = ShiftStateOf(seat.keys.Held());
-    s.flags |= seat.buttonsHeld;
-    return s;
+    return ShiftStateOf(seat.keys.Held(), seat.buttonsHeld);
 }
 
 void WaylandSaverSurface::PointerMoved(WaylandSeat& seat, double x, double y) {
@@ -816,28 +814,22 @@ void WaylandSaverSurface::PointerMoved(WaylandSeat& seat, double x, double y) {
 
 void WaylandSaverSurface::PointerButton(WaylandSeat& seat, uint32_t button, bool pressed) {
     TMouseButton which = TMouseButton::mbExtra;
-    uint8_t flag = 0;
     switch (button) {
     case BTN_LEFT:
         which = TMouseButton::mbLeft;
-        flag = TShiftState::ssLeft;
         break;
     case BTN_RIGHT:
         which = TMouseButton::mbRight;
-        flag = TShiftState::ssRight;
         break;
     case BTN_MIDDLE:
         which = TMouseButton::mbMiddle;
-        flag = TShiftState::ssMiddle;
         break;
     default:
         break;
     }
-    if (!pressed) {
-        seat.buttonsHeld &= static_cast<uint8_t>(~flag);
+    seat.buttonsHeld.Set(which, pressed);
+    if (!pressed)
         return;
-    }
-    seat.buttonsHeld |= flag;
     if (seat.pointerOutput && Showing())
         client_.SurfacePress(which, MouseShift(seat), AreaPoint(seat));
 }

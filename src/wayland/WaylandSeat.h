@@ -24,7 +24,7 @@ struct WaylandSeat {
     WaylandOutput* pointerOutput = nullptr; // the output whose surface has the pointer
     double pointerX = 0;                    // on that output's surface
     double pointerY = 0;
-    uint8_t buttonsHeld = 0; // TShiftState's button flags
+    ButtonsHeld buttonsHeld;
     bool pointerEnteredBefore = false;
 
     wl_surface* keyboardOn = nullptr; // the saver's surface the keyboard is on; null elsewhere

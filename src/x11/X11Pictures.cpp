@@ -1,5 +1,6 @@
 #include "X11Pictures.h"
 
+#include "ScreenScale.h"
 #include "X11Connection.h"
 
 #include <QImage>
@@ -121,10 +122,11 @@ uint32_t X11Pictures::PixmapFor(const SaverPicture* image, QSize size) {
         xcb_free_pixmap(c, found->second.pixmap);
         pixmaps_.erase(found);
     }
-    // Enlarged for a high-density screen pixel by pixel, never blurred; averaged when smaller.
     const QImage source = image->Pixels();
     const Qt::TransformationMode mode =
-        size.width() < source.width() ? Qt::SmoothTransformation : Qt::FastTransformation;
+        ScalesSmoothly(static_cast<double>(size.width()) / source.width())
+            ? Qt::SmoothTransformation
+            : Qt::FastTransformation;
     const QImage pixels =
         source.scaled(size, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
     const std::vector<uint8_t> data =

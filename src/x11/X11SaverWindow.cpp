@@ -82,14 +82,10 @@ TMouseButton ButtonOf(uint8_t detail) {
     }
 }
 
-TShiftState WithButtons(TShiftState s, uint16_t state) {
-    if (state & XCB_BUTTON_MASK_1)
-        s.flags |= TShiftState::ssLeft;
-    if (state & XCB_BUTTON_MASK_2)
-        s.flags |= TShiftState::ssMiddle;
-    if (state & XCB_BUTTON_MASK_3)
-        s.flags |= TShiftState::ssRight;
-    return s;
+ButtonsHeld ButtonsOfState(uint16_t state) {
+    return {.left = (state & XCB_BUTTON_MASK_1) != 0,
+            .middle = (state & XCB_BUTTON_MASK_2) != 0,
+            .right = (state & XCB_BUTTON_MASK_3) != 0};
 }
 
 uint16_t ButtonMask(uint8_t detail) {
@@ -384,7 +380,7 @@ bool X11SaverWindow::HandleInput(uint8_t type, const void* event) {
             return false;
         const uint16_t state = e->state | ButtonMask(e->detail);
         client_.SurfacePress(ButtonOf(e->detail),
-                             WithButtons(ShiftStateOf(keyboard_.Held(e->state)), state),
+                             ShiftStateOf(keyboard_.Held(e->state), ButtonsOfState(state)),
                              LogicalPoint(e->event_x, e->event_y));
         return true;
     }
@@ -392,7 +388,7 @@ bool X11SaverWindow::HandleInput(uint8_t type, const void* event) {
         const auto* e = static_cast<const xcb_motion_notify_event_t*>(event);
         if (e->event != window_)
             return false;
-        client_.SurfaceMove(WithButtons(ShiftStateOf(keyboard_.Held(e->state)), e->state),
+        client_.SurfaceMove(ShiftStateOf(keyboard_.Held(e->state), ButtonsOfState(e->state)),
                             LogicalPoint(e->event_x, e->event_y));
         return true;
     }

@@ -10,7 +10,7 @@ namespace images {
 // shared sprite palette.
 IndexedImage renderSpriteView(const BoxScene& scene, int step);
 
-// The scene all sprite views are drawn in, fitted to a 135 x 269 picture.
+// The scene all sprite views are drawn in, fitted to a picture of the sprite's size.
 BoxScene spriteScene();
 
 } // namespace images

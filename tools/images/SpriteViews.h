@@ -1,12 +1,12 @@
 #pragma once
 
+#include "SpriteSize.h"
+
 #include <array>
 #include <string_view>
 
 namespace images {
 
-inline constexpr int kSpriteWidth = 135;
-inline constexpr int kSpriteHeight = 269;
 inline constexpr int kTurnSteps = 16; // 22.5 degrees each
 
 enum class SpriteView {

@@ -45,4 +45,47 @@ TEST(SaverKeys, TheShiftStateNamesShiftControlAndAlt) {
     EXPECT_EQ(s.flags, TShiftState::ssShift | TShiftState::ssCtrl | TShiftState::ssAlt);
 }
 
+// Each button held to its own flag, beside the modifiers' flags, as every back end hands it on.
+TEST(SaverKeys, TheMouseShiftStateNamesEachButtonHeld) {
+    KeyModifiers shift;
+    shift.shift = true;
+    struct Case {
+        const char* name;
+        KeyModifiers held;
+        ButtonsHeld buttons;
+        uint8_t flags;
+    };
+    for (const Case& c : {
+             Case{"nothing", {}, {}, 0},
+             Case{"left", {}, {.left = true}, TShiftState::ssLeft},
+             Case{"middle", {}, {.middle = true}, TShiftState::ssMiddle},
+             Case{"right", {}, {.right = true}, TShiftState::ssRight},
+             Case{"all three",
+                  {},
+                  {.left = true, .middle = true, .right = true},
+                  TShiftState::ssLeft | TShiftState::ssMiddle | TShiftState::ssRight},
+             Case{"Shift and right",
+                  shift,
+                  {.right = true},
+                  TShiftState::ssShift | TShiftState::ssRight},
+         })
+        EXPECT_EQ(+ShiftStateOf(c.held, c.buttons).flags, +c.flags) << c.name;
+}
+
+// A button is held from its press to its release; the wheel and side buttons are never held.
+TEST(SaverKeys, AButtonIsHeldUntilItIsReleased) {
+    ButtonsHeld buttons;
+    buttons.Set(TMouseButton::mbLeft, true);
+    buttons.Set(TMouseButton::mbRight, true);
+    buttons.Set(TMouseButton::mbExtra, true);
+    EXPECT_EQ(+ShiftStateOf({}, buttons).flags, TShiftState::ssLeft | TShiftState::ssRight);
+    buttons.Set(TMouseButton::mbLeft, false);
+    buttons.Set(TMouseButton::mbMiddle, true);
+    EXPECT_EQ(+ShiftStateOf({}, buttons).flags, TShiftState::ssMiddle | TShiftState::ssRight);
+    buttons.Set(TMouseButton::mbExtra, false);
+    buttons.Set(TMouseButton::mbMiddle, false);
+    buttons.Set(TMouseButton::mbRight, false);
+    EXPECT_TRUE(ShiftStateOf({}, buttons).Empty());
+}
+
 } // namespace

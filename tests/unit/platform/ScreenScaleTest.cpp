@@ -79,3 +79,18 @@ TEST(SaneScaleTest, KeepsAnyDensityWithinWhatAScreenCanBe) {
 }
 
 } // namespace
+
+// A picture enlarged for a dense screen keeps its pixels as sharp blocks; only a shrunk one is
+// averaged (a blurred enlargement is the fault this guards).
+TEST(ScalesSmoothlyTest, AveragesOnlyAShrunkPicture) {
+    struct Case {
+        double scale;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {0.25, true},  {0.5, true},  {0.999, true}, {1.0, false},
+        {1.25, false}, {2.0, false}, {8.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScalesSmoothly(c.scale), c.smooth) << c.scale;
+}
