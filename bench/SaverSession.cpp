@@ -1,5 +1,7 @@
 #include "SaverSession.h"
 
+#include "Application.h"
+#include "DisplayBackEnd.h"
 #include "Unit1.h"
 #include "X11Connection.h"
 
@@ -11,17 +13,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int kExposeTimeoutMs = 5000;
 
 } // namespace
-
-SaverSession::OwnConnection::~OwnConnection() {
-    if (open)
-        CloseOwnX11Connection();
-}
 
 SaverSession::SaverSession(int speed, const std::string& xDisplay) {
     if (!session_.Error().empty()) {
@@ -34,11 +32,14 @@ SaverSession::SaverSession(int speed, const std::string& xDisplay) {
         return;
     }
     if (!xDisplay.empty()) {
-        connection_.open = OpenOwnX11Connection(xDisplay);
-        if (!connection_.open) {
+        auto own = std::make_unique<X11OwnConnection>(xDisplay);
+        if (!own->Connected()) {
             error_ = "cannot connect to the X server " + xDisplay;
             return;
         }
+        display_ = std::make_unique<DisplayBackEnd>(std::move(own));
+        display_->PumpEvents([this](int) { error_ = "the connection to the X server broke"; });
+        Application->Display = display_.get();
     }
     session_.Start({"/s"});
     if (!session_.Reports().empty()) {
@@ -46,7 +47,7 @@ SaverSession::SaverSession(int speed, const std::string& xDisplay) {
         return;
     }
     FormMain->ShowMain();
-    if (connection_.open) {
+    if (display_) {
         SyncWithServer();
         ProcessEvents(); // the first drawing
     } else if (!WaitUntilExposed()) {
@@ -94,7 +95,7 @@ void SaverSession::RunTicks(int ticks) {
 }
 
 void SaverSession::SyncWithServer() const {
-    xcb_connection_t* c = X11Connection();
+    xcb_connection_t* c = display_ ? display_->X11() : QtX11Connection();
     if (!c)
         return;
     std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> reply(

@@ -3,10 +3,12 @@
 // ticks: under Qt's offscreen platform, or on an X server through a connection of the saver's
 // own, as the saver runs on X. One session at a time (the program's state is program-wide).
 
+#include "DisplayBackEnd.h"
 #include "ProgramSession.h"
 
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class SaverSession {
@@ -30,15 +32,10 @@ public:
     QString FirstReport() const;
 
 private:
-    // Closes the saver's own X connection after the program has gone (declared before it).
-    struct OwnConnection {
-        ~OwnConnection();
-        bool open = false;
-    };
-
     bool WaitUntilExposed();
 
-    OwnConnection connection_;
+    // The saver's own X connection, ended after the program has gone (declared before it).
+    std::unique_ptr<DisplayBackEnd> display_;
     ProgramSession session_;
     std::string error_;
     int ticks_ = 0;

@@ -2,12 +2,11 @@
 // A saver host such as xscreensaver runs its savers inside a window of its own and names it
 // in XSCREENSAVER_WINDOW.
 
-#include <QtGlobal>
-
+#include <cstdint>
 #include <optional>
 
-// The host's window, when one is named and this program talks to an X server.
-std::optional<quintptr> SaverHostWindow();
-// True when a host's window is named and the session is X's: asked before any connection is
-// made, so it says nothing of whether the window still exists.
-bool SaverHostWindowNamed();
+// The window named, whether or not it exists.
+std::optional<uint32_t> NamedSaverHostWindow();
+// True when a host's window is named and the session is X's (not `wayland`): asked before any
+// connection is made, so it says nothing of whether the window still exists.
+bool SaverHostWindowNamed(bool wayland);

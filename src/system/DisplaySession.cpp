@@ -11,14 +11,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
-
-bool waylandSession = false;
-bool programChoseQtPlatform = false;
-std::string xDisplayForQt;
-wl_display* waylandConnection = nullptr;
-xcb_connection_t* xConnection = nullptr;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -38,7 +33,7 @@ std::string QtOption(int argc, char** argv, const char* name) {
 }
 
 // Kept when it answers: a saver that draws on X by itself goes on with it.
-bool XAnswers(const std::string& display) {
+bool XAnswers(const std::string& display, xcb_connection_t*& xConnection) {
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(c) != 0) {
         xcb_disconnect(c);
@@ -48,7 +43,7 @@ bool XAnswers(const std::string& display) {
     return true;
 }
 
-bool WaylandAnswers() {
+bool WaylandAnswers(wl_display*& waylandConnection) {
     // A name without a directory lies in the runtime directory; without one there is nothing to
     // find (and libwayland would say so on the standard error).
     const std::string name = Env("WAYLAND_DISPLAY");
@@ -61,7 +56,8 @@ bool WaylandAnswers() {
 
 } // namespace
 
-bool ChooseDisplaySession(int argc, char** argv) {
+std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv) {
+    DisplaySession session;
     SessionEnvironment environment;
     environment.qtPlatform = QtOption(argc, argv, "platform");
     if (environment.qtPlatform.empty())
@@ -73,67 +69,73 @@ bool ChooseDisplaySession(int argc, char** argv) {
     std::optional<bool> x;
     environment.xAnswers = [&] {
         if (!x)
-            x = XAnswers(environment.display);
+            x = XAnswers(environment.display, session.xConnection_);
         return *x;
     };
-    environment.waylandAnswers = WaylandAnswers;
+    environment.waylandAnswers = [&] { return WaylandAnswers(session.waylandConnection_); };
 
     const SessionChoice choice = ChooseSession(environment);
     if (!choice.canRun) {
         std::fprintf(stderr, "%s: cannot connect to a display: %s\n", kProgramName,
                      choice.problem.c_str());
-        return false;
+        return std::nullopt;
     }
-    waylandSession = choice.wayland;
-    if (!waylandSession && waylandConnection) {
-        wl_display_disconnect(waylandConnection); // Qt's own choice, the saver does not need it
-        waylandConnection = nullptr;
+    session.wayland = choice.wayland;
+    if (!session.wayland && session.waylandConnection_) {
+        // Qt's own choice, the saver does not need it
+        wl_display_disconnect(session.waylandConnection_);
+        session.waylandConnection_ = nullptr;
     }
-    programChoseQtPlatform = !choice.qtPlatform.empty();
-    if (programChoseQtPlatform)
+    session.programChoseQtPlatform = !choice.qtPlatform.empty();
+    if (session.programChoseQtPlatform)
         setenv("QT_QPA_PLATFORM", choice.qtPlatform.c_str(), 1);
-    if (!waylandSession && !choice.qtPlatform.empty())
-        xDisplayForQt = environment.display;
-    if (xDisplayForQt.empty() && xConnection) {
-        xcb_disconnect(xConnection); // no saver of ours draws on that X server
-        xConnection = nullptr;
+    if (!session.wayland && !choice.qtPlatform.empty())
+        session.xDisplayForQt = environment.display;
+    if (session.xDisplayForQt.empty() && session.xConnection_) {
+        xcb_disconnect(session.xConnection_); // no saver of ours draws on that X server
+        session.xConnection_ = nullptr;
     }
-    return true;
+    return session;
 }
 
-bool WaylandSession() {
-    return waylandSession;
+DisplaySession::DisplaySession(DisplaySession&& other) noexcept
+    : wayland(other.wayland), programChoseQtPlatform(other.programChoseQtPlatform),
+      xDisplayForQt(std::move(other.xDisplayForQt)),
+      waylandConnection_(other.TakeWaylandConnection()), xConnection_(other.TakeXConnection()) {}
+
+DisplaySession& DisplaySession::operator=(DisplaySession&& other) noexcept {
+    if (this != &other) {
+        CloseProbes();
+        wayland = other.wayland;
+        programChoseQtPlatform = other.programChoseQtPlatform;
+        xDisplayForQt = std::move(other.xDisplayForQt);
+        waylandConnection_ = other.TakeWaylandConnection();
+        xConnection_ = other.TakeXConnection();
+    }
+    return *this;
 }
 
-const std::string& XDisplayForQt() {
-    return xDisplayForQt;
+DisplaySession::~DisplaySession() {
+    CloseProbes();
 }
 
-wl_display* HeldWaylandConnection() {
-    return waylandConnection;
-}
-
-bool ProgramChoseQtPlatform() {
-    return programChoseQtPlatform;
-}
-
-wl_display* TakeWaylandConnection() {
-    wl_display* c = waylandConnection;
-    waylandConnection = nullptr;
+wl_display* DisplaySession::TakeWaylandConnection() {
+    wl_display* c = waylandConnection_;
+    waylandConnection_ = nullptr;
     return c;
 }
 
-xcb_connection_t* TakeXConnection() {
-    xcb_connection_t* c = xConnection;
-    xConnection = nullptr;
+xcb_connection_t* DisplaySession::TakeXConnection() {
+    xcb_connection_t* c = xConnection_;
+    xConnection_ = nullptr;
     return c;
 }
 
-void CloseDisplayProbes() {
-    if (xConnection)
-        xcb_disconnect(xConnection);
-    xConnection = nullptr;
-    if (waylandConnection)
-        wl_display_disconnect(waylandConnection);
-    waylandConnection = nullptr;
+void DisplaySession::CloseProbes() {
+    if (xConnection_)
+        xcb_disconnect(xConnection_);
+    xConnection_ = nullptr;
+    if (waylandConnection_)
+        wl_display_disconnect(waylandConnection_);
+    waylandConnection_ = nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
-#include "HostWindow.h"
+#include "DisplayBackEnd.h"
 #include "LockWindowUpdate.h"
 #include "Random.h"
 #include "RangeCheck.h"
@@ -44,13 +44,6 @@ QString SaveFailureText(const std::string& file, int error) {
         .arg(QString::fromLocal8Bit(file), QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// The stored speed into `speed`, made even; a check that fails raises with what it had set.
-void TakeSpeed(uint16_t stored, int16_t& speed) {
-    speed = RangeChecked<int16_t>(stored);
-    if (speed % 2 != 0)
-        speed = AddChecked<int16_t>(speed, 1);
-}
-
 void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
     const size_t n = std::min(static_cast<size_t>(text.size()), sizeof(buffer) - 1);
     std::memcpy(buffer, text.constData(), n);
@@ -59,12 +52,18 @@ void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
 
 } // namespace
 
+void Unit1::TakeStoredSpeed(const std::string& file, int16_t& speed) {
+    speed = RangeChecked<int16_t>(settings::ReadSpeed(file));
+    if (speed % 2 != 0)
+        speed = AddChecked<int16_t>(speed, 1);
+}
+
 bool SaverReachesFullScreen() {
     if (CurrentRunMode() != TRunMode::Saver)
         return false;
     try {
         int16_t speed = 0;
-        TakeSpeed(settings::ReadSpeed(SettingsFilePath()), speed);
+        TakeStoredSpeed(SettingsFilePath(), speed);
         return true;
     } catch (const std::exception&) {
         return false; // FormCreate stops at the speed, and the window opens as the dialog
@@ -83,7 +82,7 @@ void TFormMain::FormCreate() {
     const TRunMode mode = CurrentRunMode();
 
     const std::string file = SettingsFilePath();
-    TakeSpeed(settings::ReadSpeed(file), Speed);
+    TakeStoredSpeed(file, Speed);
     ScrollBarSpeed->SetPosition(Speed);
 
     StartSound = ReadYesNo(settings::kStartSoundKey);
@@ -121,7 +120,7 @@ void TFormMain::PrepareSaver() {
     BorderStyle = TFormBorderStyle::bsNone;
     Cursor = TCursor::crNone;
     FormStyle = TFormStyle::fsStayOnTop;
-    if (const std::optional<quintptr> host = SaverHostWindow())
+    if (const std::optional<quintptr> host = Application->DisplaySystem().HostWindow())
         ShowInHostWindow(*host);
     VelocityY = RandomVelocity();
     VelocityX = RandomVelocity();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 using TSoundFileBuffer = settings::SoundFileBuffer;
 
@@ -71,6 +72,10 @@ inline int16_t& LastMouseY = ProgramState.LastMouseY;
 inline void ResetProgramState() {
     ProgramState = TProgramState{};
 }
+
+// The speed stored in `file` into `speed`, made even: the one rule for the creation handler and
+// for the start-up's guess at it. A check that fails raises with what it had set.
+void TakeStoredSpeed(const std::string& file, int16_t& speed);
 
 } // namespace Unit1
 

@@ -1,7 +1,7 @@
 #include "Application.h"
 
 #include "CoalescedCall.h"
-#include "SaverQtPlatform.h"
+#include "DisplayBackEnd.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,7 +20,7 @@ void TApplication::MessageBox(TMessageIcon icon, const QString& text) {
         sink(icon, Title, text);
         return;
     }
-    if (QtShowsNoWindows()) {
+    if (DisplaySystem().QtShowsNoWindows()) {
         // A saver drawing by itself: no box could be seen, and none could be answered.
         std::fprintf(stderr, "%s: %s\n", Title.toLocal8Bit().constData(),
                      text.toLocal8Bit().constData());
@@ -42,12 +42,23 @@ void TApplication::Guard(const std::function<void()>& handler) {
     }
 }
 
+DisplayBackEnd& TApplication::DisplaySystem() {
+    if (Display)
+        return *Display;
+    if (!qtWindows_)
+        qtWindows_ = std::make_shared<DisplayBackEnd>();
+    return *qtWindows_;
+}
+
 int TApplication::Run() {
     if (terminated_)
-        return 0;
+        return exitCode_;
     if (MainForm)
         showMain_();
-    return QApplication::exec();
+    if (terminated_)
+        return exitCode_; // closed as it was shown: the loop would not hear the end
+    const int code = QApplication::exec();
+    return exitCode_ != 0 ? exitCode_ : code;
 }
 
 void TApplication::Terminate() {

@@ -7,8 +7,10 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
+class DisplayBackEnd;
 class QWidget;
 class TForm;
 
@@ -44,10 +46,18 @@ public:
         form->RunCreate();
     }
 
-    // Shows the main form and runs the message loop until it has closed.
+    // Shows the main form and runs the message loop until it has closed. The exit code: 0, or
+    // what Fail set.
     int Run();
     // Asks the message loop to end.
     void Terminate();
+    // The program is to end with `code` (not 0) once the main form has closed.
+    void Fail(int code) { exitCode_ = code; }
+
+    // What the saver draws on, chosen once by main; null: Qt's windows.
+    DisplayBackEnd* Display = nullptr;
+    // That, or Qt's windows where none was handed over.
+    DisplayBackEnd& DisplaySystem();
 
     TForm* MainForm = nullptr;
 
@@ -56,6 +66,8 @@ private:
     QWidget* mainWindow_ = nullptr;
     std::function<void()> showMain_;
     bool terminated_ = false; // asked to end before the loop ran, e.g. from a message box
+    int exitCode_ = 0;
+    std::shared_ptr<DisplayBackEnd> qtWindows_; // made when asked for without Display
 };
 
 extern TApplication* Application;

@@ -1,15 +1,18 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "DisplayBackEnd.h"
 #include "FixedGeometry.h"
 #include "Image.h"
+#include "ProgramInfo.h"
 #include "QtInput.h"
-#include "SaverSurfaces.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+
+#include <cstdio>
 
 namespace {
 
@@ -17,6 +20,8 @@ namespace {
 // a 4-pixel border on every side and a 19-pixel caption above the client area.
 constexpr int kFrameBorder = 4;
 constexpr int kCaptionHeight = 19;
+// The exit code of a saver whose surface the display system refused.
+constexpr int kSurfaceRefused = 1;
 
 TShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     return ShiftStateOf(ModifiersOf(modifiers), ButtonsOf(buttons));
@@ -59,7 +64,7 @@ void TForm::SetSpritePictures(std::span<TImage* const> pictures) {
 
 bool TForm::EmbedInto(quintptr hostWindow) {
     std::unique_ptr<SaverSurface> surface =
-        MakeHostSurface(hostWindow, windowTitle(), pictures_, *this);
+        Application->DisplaySystem().MakeHostSurface(hostWindow, windowTitle(), pictures_, *this);
     if (!surface)
         return false;
     host_ = hostWindow;
@@ -138,7 +143,16 @@ void TForm::PresentDialog() {
 
 void TForm::PresentFullScreen() {
     presentedFullScreen_ = true;
-    UseSurface(MakeScreenSurface(this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this));
+    std::unique_ptr<SaverSurface> surface = Application->DisplaySystem().MakeScreenSurface(
+        this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this);
+    if (!surface) {
+        // Nothing could be seen, nor hear a key: the program ends instead.
+        std::fprintf(stderr, "%s: the display system refused the saver's surface\n", kProgramName);
+        Application->Fail(kSurfaceRefused);
+        Close();
+        return;
+    }
+    UseSurface(std::move(surface));
     if (surface_->DrawsPictures()) {
         surface_->Show(); // without a pointer, whatever the cursor setting
         return;

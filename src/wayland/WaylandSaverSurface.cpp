@@ -1,6 +1,5 @@
 #include "WaylandSaverSurface.h"
 
-#include "DisplaySession.h"
 #include "InputHold.h"
 #include "KeysymKey.h"
 #include "ScreenScale.h"
@@ -66,8 +65,8 @@ struct WaylandOutput {
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
     const SaverPicture* spriteShown = nullptr; // null while none of it is on the surface
-    wl_buffer* spriteBuffer = nullptr;   // attached to `sprite`
-    LayoutRect spriteCut;                // which part of that picture
+    wl_buffer* spriteBuffer = nullptr;         // attached to `sprite`
+    LayoutRect spriteCut;                      // which part of that picture
     int spriteScale = 0;
     int spriteX = INT_MIN;
     int spriteY = INT_MIN;
@@ -320,10 +319,10 @@ const wl_callback_listener WaylandListeners::retireCheck{
 
 // ---- Setting up
 
-std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(const QString& title,
+std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(wl_display* display,
+                                                                 const QString& title,
                                                                  SaverPictures pictures,
                                                                  SaverSurfaceClient& client) {
-    wl_display* display = TakeWaylandConnection();
     if (!display)
         display = wl_display_connect(nullptr);
     if (!display)

@@ -44,9 +44,10 @@ struct KeyboardHold;
 
 class WaylandSaverSurface : public QObject, public SaverSurface {
 public:
-    // Null when there is no compositor to talk to, it offers no way to cover an output, or it
-    // has no output.
-    static std::unique_ptr<WaylandSaverSurface> Create(const QString& title, SaverPictures pictures,
+    // On `display`, which it takes over; without one, on a connection it opens. Null when there
+    // is no compositor to talk to, it offers no way to cover an output, or it has no output.
+    static std::unique_ptr<WaylandSaverSurface> Create(wl_display* display, const QString& title,
+                                                       SaverPictures pictures,
                                                        SaverSurfaceClient& client);
     // Whether the compositor on `display` offers what Create needs and has an output, asked
     // before Qt starts; binds nothing.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr uint32_t kResourceWords = 8192;
 constexpr size_t kMaxResourceBytes = size_t{16} << 20;
 constexpr uint8_t kStringBits = 8;
 constexpr char kFontDpi[] = "QT_FONT_DPI";
-
-xcb_connection_t* ownConnection = nullptr;
-X11EventPump* ownEvents = nullptr;
 
 std::string RootResources(xcb_connection_t* c) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -50,37 +48,34 @@ std::string RootResources(xcb_connection_t* c) {
 
 } // namespace
 
-xcb_connection_t* X11Connection() {
-    if (ownConnection) {
-        if (!ownEvents && QCoreApplication::instance())
-            ownEvents = new X11EventPump(ownConnection);
-        return ownConnection;
-    }
+xcb_connection_t* QtX11Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-bool OpenOwnX11Connection(const std::string& display, xcb_connection_t* open) {
+X11OwnConnection::X11OwnConnection(const std::string& display, xcb_connection_t* open) {
     xcb_connection_t* c =
         open ? open : xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
-        return false;
+        return;
     }
-    ownConnection = c;
-    return true;
+    c_ = c;
 }
 
-bool HasOwnX11Connection() {
-    return ownConnection != nullptr;
+void X11OwnConnection::StopEvents() {
+    events_.reset();
 }
 
-void CloseOwnX11Connection() {
-    delete ownEvents;
-    ownEvents = nullptr;
-    if (ownConnection)
-        xcb_disconnect(ownConnection);
-    ownConnection = nullptr;
+X11OwnConnection::~X11OwnConnection() {
+    events_.reset();
+    if (c_)
+        xcb_disconnect(c_);
+}
+
+void X11OwnConnection::PumpEvents(std::function<void(int error)> broken) {
+    if (c_ && !events_)
+        events_ = std::make_unique<X11EventPump>(c_, std::move(broken));
 }
 
 void HandScreenDensityToQt(xcb_connection_t* c) {

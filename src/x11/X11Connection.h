@@ -6,23 +6,41 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 struct xcb_connection_t;
 
-// The application's X connection: Qt's, or the program's own where it has one; null when it
-// does not run on an X server.
-xcb_connection_t* X11Connection();
+// Qt's connection, when Qt runs on its X platform; null otherwise.
+xcb_connection_t* QtX11Connection();
 
-// Opens a connection of the program's own to `display`, for a saver that draws on X while Qt
-// runs without a window system; its events go to Qt's native event filters once Qt's event
-// loop runs. An open connection to that display, when given, is taken over instead. False when
-// the server does not answer.
-bool OpenOwnX11Connection(const std::string& display, xcb_connection_t* open = nullptr);
-// True while the program's own connection is the application's.
-bool HasOwnX11Connection();
-// Ends it, once nothing on it is left to free.
-void CloseOwnX11Connection();
+class X11EventPump;
+
+// A connection of the program's own, for a saver that draws on X while Qt runs without a
+// window system. Ended with the object, once nothing on it is left to free.
+class X11OwnConnection {
+public:
+    // To `display`; an open connection to it, when given, is taken over instead. Check
+    // Connected().
+    X11OwnConnection(const std::string& display, xcb_connection_t* open = nullptr);
+    X11OwnConnection(const X11OwnConnection&) = delete;
+    X11OwnConnection& operator=(const X11OwnConnection&) = delete;
+    ~X11OwnConnection();
+
+    // False when the server did not answer.
+    bool Connected() const { return c_ != nullptr; }
+    xcb_connection_t* Connection() const { return c_; }
+    // Once Qt's event loop can run: hands its events to Qt's native event filters from then on.
+    // `broken` hears the error when the connection breaks.
+    void PumpEvents(std::function<void(int error)> broken);
+    // Before Qt's event loop goes.
+    void StopEvents();
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    std::unique_ptr<X11EventPump> events_;
+};
 
 // Before Qt starts: the screen's density as Qt's X platform would take it from the desktop's
 // resources on `c`, handed to Qt as the font resolution it reads on any platform (QT_FONT_DPI),

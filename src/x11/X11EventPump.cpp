@@ -1,14 +1,13 @@
 #include "X11EventPump.h"
 
-#include "ProgramInfo.h"
 #include "X11Reply.h"
 
 #include <QAbstractEventDispatcher>
 
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -16,8 +15,9 @@ constexpr char kEventType[] = "xcb_generic_event_t";
 
 } // namespace
 
-X11EventPump::X11EventPump(xcb_connection_t* c)
-    : c_(c), notifier_(xcb_get_file_descriptor(c), QSocketNotifier::Read) {
+X11EventPump::X11EventPump(xcb_connection_t* c, std::function<void(int error)> broken)
+    : c_(c), broken_(std::move(broken)),
+      notifier_(xcb_get_file_descriptor(c), QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { HandOn(true); });
     // A reply read in between can bring events along that the socket no longer shows.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -35,9 +35,10 @@ void X11EventPump::HandOn(bool read) {
         dispatcher->filterNativeEvent(kEventType, event.get(), &result);
     }
     if (const int error = xcb_connection_has_error(c_)) {
-        // As Qt's X platform ends when its connection breaks: nothing can be shown any more.
-        std::fprintf(stderr, "%s: the connection to the X server broke (error %d)\n", kProgramName,
-                     error);
-        std::exit(1);
+        // Heard once: the socket stays readable on a broken connection.
+        notifier_.setEnabled(false);
+        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+        if (broken_)
+            std::exchange(broken_, nullptr)(error);
     }
 }

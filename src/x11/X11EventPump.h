@@ -5,16 +5,20 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <functional>
+
 struct xcb_connection_t;
 
 class X11EventPump : public QObject {
 public:
-    explicit X11EventPump(xcb_connection_t* c);
+    // `broken` hears the error once the connection has broken: nothing can be shown any more.
+    X11EventPump(xcb_connection_t* c, std::function<void(int error)> broken);
 
 private:
     // Hands on the events waiting; `read` reads the socket for more first.
     void HandOn(bool read);
 
     xcb_connection_t* c_;
+    std::function<void(int error)> broken_;
     QSocketNotifier notifier_;
 };

@@ -31,19 +31,16 @@ void CopyArea(xcb_connection_t* c, uint32_t gc, uint32_t from, uint32_t into, co
 
 } // namespace
 
-X11Pictures::X11Pictures(uint32_t window, uint8_t depth, const PixelFormat& format, qreal ratio,
-                         SaverPictures pictures)
-    : c_(X11Connection()), window_(window), depth_(depth), format_(format), ratio_(ratio),
-      pictures_(pictures) {
+X11Pictures::X11Pictures(xcb_connection_t* c, uint32_t window, uint8_t depth,
+                         const PixelFormat& format, qreal ratio, SaverPictures pictures)
+    : c_(c), window_(window), depth_(depth), format_(format), ratio_(ratio), pictures_(pictures) {
     gc_ = xcb_generate_id(c_);
     const uint32_t values[] = {PackedPixel(kBlack, format_), 0};
     xcb_create_gc(c_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
 }
 
 X11Pictures::~X11Pictures() {
-    xcb_connection_t* c = X11Connection();
-    if (!c)
-        return;
+    xcb_connection_t* c = c_;
     for (const auto& [image, uploaded] : pixmaps_)
         xcb_free_pixmap(c, uploaded.pixmap);
     if (scratch_)

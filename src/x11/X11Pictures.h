@@ -20,9 +20,10 @@ struct xcb_connection_t;
 
 class X11Pictures : public QObject {
 public:
-    // For a window of `depth` whose pixels are `format`; `ratio` device pixels per logical one.
-    X11Pictures(uint32_t window, uint8_t depth, const PixelFormat& format, qreal ratio,
-                SaverPictures pictures);
+    // For a window on `c` of `depth` whose pixels are `format`; `ratio` device pixels per
+    // logical one.
+    X11Pictures(xcb_connection_t* c, uint32_t window, uint8_t depth, const PixelFormat& format,
+                qreal ratio, SaverPictures pictures);
     ~X11Pictures() override;
 
     // Draws once for every change made until the event loop runs again.

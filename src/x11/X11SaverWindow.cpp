@@ -135,43 +135,45 @@ bool X11SaverWindow::CanCoverScreen(xcb_connection_t* c) {
     return TargetIn(c, Screen(c)->root).has_value();
 }
 
-std::unique_ptr<X11SaverWindow> X11SaverWindow::OverScreen(const QString& title,
+std::unique_ptr<X11SaverWindow> X11SaverWindow::OverScreen(xcb_connection_t* c, bool ownConnection,
+                                                           const QString& title,
                                                            SaverPictures pictures,
                                                            SaverSurfaceClient& client) {
-    xcb_connection_t* c = X11Connection();
     // The root window's own size: it spans every monitor, and stands when RandR knows none.
     const std::optional<Target> target = c ? TargetIn(c, Screen(c)->root) : std::nullopt;
     if (!target)
         return nullptr;
     return std::unique_ptr<X11SaverWindow>(
-        new X11SaverWindow(true, *target, title, pictures, client));
+        new X11SaverWindow(c, ownConnection, true, *target, title, pictures, client));
 }
 
-std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(uint32_t host, const QString& title,
+std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(xcb_connection_t* c, uint32_t host,
+                                                           const QString& title,
                                                            SaverPictures pictures,
                                                            SaverSurfaceClient& client) {
-    xcb_connection_t* c = X11Connection();
     const std::optional<Target> target = c ? TargetIn(c, host) : std::nullopt;
     if (!target || target->size.isEmpty())
         return nullptr;
     std::unique_ptr<X11SaverWindow> window(
-        new X11SaverWindow(false, *target, title, pictures, client));
+        new X11SaverWindow(c, false, false, *target, title, pictures, client));
     client.SurfaceAreaChanged(window->LogicalSize());
     return window;
 }
 
-X11SaverWindow::X11SaverWindow(bool overScreen, const Target& target, const QString& title,
-                               SaverPictures pictures, SaverSurfaceClient& client)
-    : overScreen_(overScreen), c_(X11Connection()), target_(target), pictures_(pictures),
-      client_(client), ratio_(X11DevicePixelRatio()), raises_(kRaiseBurst, kRaiseIntervalMs) {
+X11SaverWindow::X11SaverWindow(xcb_connection_t* c, bool ownConnection, bool overScreen,
+                               const Target& target, const QString& title, SaverPictures pictures,
+                               SaverSurfaceClient& client)
+    : overScreen_(overScreen), ownConnection_(ownConnection), c_(c), target_(target),
+      pictures_(pictures), client_(client), ratio_(X11DevicePixelRatio()),
+      raises_(kRaiseBurst, kRaiseIntervalMs) {
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, [this] { TryGrab(); });
     clock_.start();
     raiseLater_.setSingleShot(true);
     connect(&raiseLater_, &QTimer::timeout, this, [this] { TakeTop(); });
     CreateWindow(title);
-    drawer_ =
-        std::make_unique<X11Pictures>(window_, target_.depth, target_.format, ratio_, pictures_);
+    drawer_ = std::make_unique<X11Pictures>(c_, window_, target_.depth, target_.format, ratio_,
+                                            pictures_);
     qApp->installNativeEventFilter(this);
 }
 
@@ -277,7 +279,7 @@ void X11SaverWindow::Show() {
     if (overScreen_) {
         keyboard_.Load(c_);
         // Not on Qt's connection: Qt has asked for an XInput version of its own there.
-        if (HasOwnX11Connection())
+        if (ownConnection_)
             rawKeys_.Listen(c_);
         TryGrab();
     }

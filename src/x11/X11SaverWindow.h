@@ -28,13 +28,15 @@ class X11Pictures;
 
 class X11SaverWindow : public QObject, public QAbstractNativeEventFilter, public SaverSurface {
 public:
-    // Null when the server's visual is not one the pictures can be drawn in.
-    static std::unique_ptr<X11SaverWindow> OverScreen(const QString& title, SaverPictures pictures,
+    // On `c`, the program's own connection when `ownConnection`, else Qt's. Null when the
+    // server's visual is not one the pictures can be drawn in.
+    static std::unique_ptr<X11SaverWindow> OverScreen(xcb_connection_t* c, bool ownConnection,
+                                                      const QString& title, SaverPictures pictures,
                                                       SaverSurfaceClient& client);
     // Null when the host's window has gone, or its visual cannot be drawn in. The client hears
     // the area's size at once.
-    static std::unique_ptr<X11SaverWindow> InsideHost(uint32_t host, const QString& title,
-                                                      SaverPictures pictures,
+    static std::unique_ptr<X11SaverWindow> InsideHost(xcb_connection_t* c, uint32_t host,
+                                                      const QString& title, SaverPictures pictures,
                                                       SaverSurfaceClient& client);
     // Whether the screen's root window is one the pictures can be drawn over.
     static bool CanCoverScreen(xcb_connection_t* c);
@@ -57,8 +59,8 @@ private:
     };
     static std::optional<Target> TargetIn(xcb_connection_t* c, uint32_t parent);
 
-    X11SaverWindow(bool overScreen, const Target& target, const QString& title,
-                   SaverPictures pictures, SaverSurfaceClient& client);
+    X11SaverWindow(xcb_connection_t* c, bool ownConnection, bool overScreen, const Target& target,
+                   const QString& title, SaverPictures pictures, SaverSurfaceClient& client);
     void CreateWindow(const QString& title);
     void SetProperties(const QString& title);
     // Takes the top back, as often as the budget allows; a raise it holds back comes later.
@@ -75,6 +77,7 @@ private:
     void HandleStructure(uint8_t type, const void* event);
 
     const bool overScreen_;
+    const bool ownConnection_; // the program's own, not Qt's
     xcb_connection_t* c_;
     Target target_;
     SaverPictures pictures_;

@@ -5,10 +5,11 @@
 #include "FormFixture.h"
 
 #include "CoalescedCall.h"
-#include "SaverSurfaces.h"
+#include "DisplayBackEnd.h"
 
 #include <QApplication>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -88,6 +89,20 @@ TEST_F(SurfaceTest, TheSurfacePresentsTheSaverAndTheFormIsNoWindow) {
     // What the bounds check reads is the surface's area.
     EXPECT_EQ(FormMain->Width(), kArea.width());
     EXPECT_EQ(FormMain->Height(), kArea.height());
+}
+
+// Where the display system refuses the saver's surface and no window of Qt's would be seen,
+// the saver closes as it does on a key, its end cue played, and the program ends with 1.
+TEST_F(SurfaceTest, ARefusedSurfaceClosesTheSaverWithItsEndCueAndCodeOne) {
+    const THook<ScreenSurfaceFactory>::Replacement refused = ScreenSurfaceHook.Replace(
+        [](SaverPictures, SaverSurfaceClient&) { return std::unique_ptr<SaverSurface>(); });
+    WriteSettings({SectionLine(), "Speed=20", "End Sound=yes", "End Sound File=end.wav"});
+    Start({"/s"});
+    // Should the loop run after all, it ends at once rather than hang the test.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    EXPECT_EQ(Application->Run(), 1);
+    EXPECT_EQ(EndCues(), 1u);
+    EXPECT_FALSE(FormMain->isVisible());
 }
 
 TEST_F(SurfaceTest, EachTickIsOnePresentOfTheShownPictureAtItsPlace) {
