@@ -71,9 +71,7 @@ void SdlSoundOutput::Stop() {
 }
 
 void SdlSoundOutput::Shutdown() {
-    if (device_)
-        device_->Close(kSoundCloseLimit);
-    device_.reset();
+    device_.reset(); // closes within kSoundCloseLimit
 }
 
 std::optional<SDL_AudioSpec> SdlSoundOutput::DeviceSpec() const {
