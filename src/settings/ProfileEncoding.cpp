@@ -8,21 +8,17 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 } // namespace
 
 ProfileText DecodeProfile(std::string_view fileBytes) {
-    if (StartsWith(fileBytes, kUtf8Mark))
+    if (fileBytes.starts_with(kUtf8Mark))
         return {ProfileEncoding::Utf8, ValidUtf8(fileBytes.substr(kUtf8Mark.size()))};
-    if (StartsWith(fileBytes, kUtf16LittleEndianMark)) {
+    if (fileBytes.starts_with(kUtf16LittleEndianMark)) {
         return {
             ProfileEncoding::Utf16LittleEndian,
             Utf16ToUtf8(fileBytes.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian)};
     }
-    if (StartsWith(fileBytes, kUtf16BigEndianMark)) {
+    if (fileBytes.starts_with(kUtf16BigEndianMark)) {
         return {ProfileEncoding::Utf16BigEndian,
                 Utf16ToUtf8(fileBytes.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian)};
     }
