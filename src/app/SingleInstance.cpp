@@ -131,12 +131,14 @@ std::vector<std::string> InstanceNames() {
 SingleInstance::SingleInstance(const std::vector<std::string>& names) {
     // Every start takes the names in the same order, so two starts never hold one each.
     std::string trouble;
+    const auto note = [&trouble](const std::string& name, int error) {
+        trouble += (trouble.empty() ? "" : "; ") + Shown(name) + ": " + std::strerror(error);
+    };
     for (const std::string& name : names) {
         sockaddr_un address;
         const socklen_t length = Address(name, address);
         if (length == 0) {
-            trouble +=
-                (trouble.empty() ? "" : "; ") + Shown(name) + ": " + std::strerror(ENAMETOOLONG);
+            note(name, ENAMETOOLONG);
             continue;
         }
         FileDescriptor lock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -156,7 +158,7 @@ SingleInstance::SingleInstance(const std::vector<std::string>& names) {
             Release();
             return;
         }
-        trouble += (trouble.empty() ? "" : "; ") + Shown(name) + ": " + std::strerror(error);
+        note(name, error);
     }
     if (trouble.empty())
         return;
