@@ -6,13 +6,15 @@ import signal
 import subprocess
 
 PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
 STOP_GRACE_SECONDS = 5
+
+_libc = ctypes.CDLL(None, use_errno=True)
 
 
 def _die_with_parent():
     # If the test runner is killed (a CTest timeout), its children must not outlive it.
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def spawn(args, **kwargs):
@@ -30,14 +32,10 @@ def stop(process, grace=STOP_GRACE_SECONDS):
     return process.wait()
 
 
-PR_SET_CHILD_SUBREAPER = 36
-
-
 def adopt_orphans():
     """Makes this process the one that inherits the orphaned descendants of its children (a
     daemon a child started and left), instead of init, so that they can be found."""
-    libc = ctypes.CDLL(None, use_errno=True)
-    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+    if _libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
 
 
