@@ -10,6 +10,7 @@
 #include "ProgramInfo.h"
 #include "RunMode.h"
 #include "RuntimeDirectory.h"
+#include "SessionBus.h"
 #include "Signals.h"
 #include "SingleInstance.h"
 #include "SoundFunction.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     SetCommandLine(argc, argv);
     // Before the display, the lock and the sound look for what lies in it.
     UseStandardRuntimeDirectoryWhenUnset();
+    // The environment is changed before any thread can read it: no library may start a bus.
+    KeepSessionBusFromAutolaunching();
 
     std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv);
     if (!session)

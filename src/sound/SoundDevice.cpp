@@ -2,7 +2,6 @@
 
 #include "ProgramInfo.h"
 #include "QuietStderr.h"
-#include "SessionBus.h"
 #include "SoundStream.h"
 
 #include <condition_variable>
@@ -103,12 +102,10 @@ std::optional<OpenDevice> OpenSdlDevice(const SoundDeviceRequest& request,
 
 SoundDevice::SoundDevice(const SoundDeviceRequest& request)
     : shared_(std::make_shared<Shared>(request)) {
-    // Set before the thread starts: SDL's hints and the environment are not guarded against
-    // threads that read them meanwhile. Qt owns the process's signals and the pulse/pipewire
-    // stream gets our name.
+    // Set before the thread starts: SDL's hints are not guarded against threads that read them
+    // meanwhile. Qt owns the process's signals and the pulse/pipewire stream gets our name.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kProgramTitle);
-    KeepSessionBusFromAutolaunching();
     shared_->openingSince = Clock::now();
     // The thread holds the shared state: it outlives this object when Close gives up on it.
     thread_ = std::thread(&SoundDevice::Run, shared_);
