@@ -138,10 +138,13 @@ class HostTest(SaverTest):
         return process
 
     def run_in_session(self, args, env=None, timeout=HOST_START_SECONDS, check=True):
+        """The command's output; None when it failed and `check` is off."""
         process = self.spawn(args, env=env, stdout=subprocess.PIPE)
         out, _ = process.communicate(timeout=timeout)
-        if check and process.returncode != 0:
-            self.fail(f"{' '.join(args)} failed with {process.returncode}")
+        if process.returncode != 0:
+            if check:
+                self.fail(f"{' '.join(args)} failed with {process.returncode}")
+            return None
         return out.decode("utf-8", "replace")
 
     @staticmethod
