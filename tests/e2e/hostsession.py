@@ -5,7 +5,6 @@ for root), each with a home of its own; what the program they start shows is rea
 screenshots of each monitor."""
 
 import os
-import pwd
 import shutil
 import signal
 import subprocess
@@ -17,9 +16,9 @@ import xwindows
 from program import UserHome
 from saver import BARE_ROOT_RGB, SaverTest
 from spritefinder import SpriteError
+from unprivileged import REPORTS, UNPRIVILEGED_USER, Unprivileged, relocated_sanitizer_env
 from waiting import wait_until
 
-UNPRIVILEGED_USER = "nobody"
 SHARED_DIR_MODE = 0o755
 HOST_START_SECONDS = 20
 SAVER_SECONDS = 20  # from asking the host to a turning box, fades included
@@ -29,7 +28,6 @@ SAMPLES = 10
 SAMPLE_GAP_SECONDS = 0.25
 # Two monitors side by side on the one screen, as xrandr --setmonitor makes them.
 TWO_MONITORS = ((0, 0, 512, 768), (512, 0, 512, 768))
-SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:")
 
 
@@ -57,11 +55,12 @@ class HostTest(SaverTest):
         super().setUpClass()
         if cls.MONITORS:
             set_monitors(cls.x, cls.MONITORS)
-        cls.user = pwd.getpwnam(UNPRIVILEGED_USER) if os.geteuid() == 0 else None
         cls.log_dir = os.path.join(cls.config.artifacts, cls.__name__)
 
     def setUp(self):
         super().setUp()
+        self.runner = Unprivileged()
+        self.user = self.runner.user
         self.host_home = UserHome()
         self.addCleanup(self.host_home.cleanup)
         os.chmod(self.host_home.path, SHARED_DIR_MODE)
@@ -94,27 +93,12 @@ class HostTest(SaverTest):
         """A sanitizer build's options for the savers the hosts start: reports go to a directory
         of the session's user, from where the test's end hands them on to where the test run
         looks; suppression files are read from copies there."""
-        env = {}
-        reports = os.path.join(self.host_home.path, "sanitizer-reports")
-        for name in SANITIZER_VARIABLES:
-            value = os.environ.get(name)
-            if value is None:
-                continue
-            options = []
-            for option in value.split(":"):
-                key, _, path = option.partition("=")
-                if key == "log_path" and path:
-                    os.makedirs(reports, exist_ok=True)
-                    self._report_dirs.add(os.path.dirname(path))
-                    option = f"log_path={reports}/{os.path.basename(path)}"
-                elif key == "suppressions" and path:
-                    option = f"suppressions={shutil.copy(path, self.host_home.path)}"
-                options.append(option)
-            env[name] = ":".join(options)
-        return env
+        home = self.host_home.path
+        return relocated_sanitizer_env(os.path.join(home, REPORTS), self._report_dirs,
+                                       copy_in=lambda path: shutil.copy(path, home))
 
     def hand_on_sanitizer_reports(self):
-        reports = os.path.join(self.host_home.path, "sanitizer-reports")
+        reports = os.path.join(self.host_home.path, REPORTS)
         found = [os.path.join(reports, n) for n in os.listdir(reports)] \
             if os.path.isdir(reports) else []
         # A host that gives its savers an environment of its own (mate-screensaver) drops the
@@ -137,35 +121,30 @@ class HostTest(SaverTest):
 
     def give_home(self):
         """The home, with what the test wrote into it, to the session's user."""
-        if self.user is None:
-            return
-        for top, dirs, files in os.walk(self.host_home.path):
-            for name in [top] + [os.path.join(top, n) for n in dirs + files]:
-                os.lchown(name, self.user.pw_uid, self.user.pw_gid)
+        self.runner.give(self.host_home.path)
 
     def spawn(self, args, env=None, log=None, stdout=None):
         """A process of the session, as its user, ended with the test."""
         env = env or self.session_env()
         self.give_home()  # with what session_env() made there
-        kwargs = {}
-        if self.user is not None:
-            kwargs.update(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
         os.makedirs(self.log_dir, exist_ok=True)
         name = log or os.path.basename(args[0])
         with open(os.path.join(self.log_dir, f"{self._testMethodName}.{name}.log"), "ab") as out:
-            process = children.spawn(list(args), env=env,
-                                     stdin=subprocess.DEVNULL,
-                                     stdout=stdout if stdout is not None else out,
-                                     stderr=out, cwd=self.host_home.path,
-                                     start_new_session=True, **kwargs)
+            process = self.runner.spawn(list(args), env=env, stdin=subprocess.DEVNULL,
+                                        stdout=stdout if stdout is not None else out,
+                                        stderr=out, cwd=self.host_home.path,
+                                        start_new_session=True)
         self.addCleanup(self.stop_group, process)
         return process
 
     def run_in_session(self, args, env=None, timeout=HOST_START_SECONDS, check=True):
+        """The command's output; None when it failed and `check` is off."""
         process = self.spawn(args, env=env, stdout=subprocess.PIPE)
         out, _ = process.communicate(timeout=timeout)
-        if check and process.returncode != 0:
-            self.fail(f"{' '.join(args)} failed with {process.returncode}")
+        if process.returncode != 0:
+            if check:
+                self.fail(f"{' '.join(args)} failed with {process.returncode}")
+            return None
         return out.decode("utf-8", "replace")
 
     @staticmethod

@@ -8,7 +8,6 @@ One monitor only: mate-screensaver takes its monitors from GTK, which sees none 
 that xrandr --setmonitor adds without an output (the only kind Xvfb can have)."""
 
 import os
-import subprocess
 import unittest
 
 import installed
@@ -38,14 +37,8 @@ class MateChecks:
                    "mate-screensaver on the session bus")
 
     def command(self, *args, check=True):
-        process = self.spawn(["mate-screensaver-command", *args], env=self.env,
-                             stdout=subprocess.PIPE)
-        out, _ = process.communicate(timeout=BUS_SECONDS)
-        if process.returncode != 0:
-            if check:
-                self.fail(f"mate-screensaver-command {' '.join(args)} failed")
-            return None
-        return out.decode("utf-8", "replace")
+        return self.run_in_session(["mate-screensaver-command", *args], env=self.env,
+                                   timeout=BUS_SECONDS, check=check)
 
     def test_activate_shows_the_box_on_every_monitor_and_a_key_ends_it(self):
         self.start_session()

@@ -4,7 +4,6 @@ one saver per monitor, each shows the box turning and drifting, and a key ends t
 xscreensaver-settings' preview pane runs it, and a full-screen preview beside the pane's saver
 leaves both running."""
 
-import subprocess
 import time
 import unittest
 
@@ -35,13 +34,8 @@ class XscreensaverChecks:
 
     def command(self, *args, check=True):
         """xscreensaver-command's output; None when it failed and `check` is off."""
-        process = self.spawn(["xscreensaver-command", *args], stdout=subprocess.PIPE)
-        out, _ = process.communicate(timeout=DAEMON_SECONDS)
-        if process.returncode != 0:
-            if check:
-                self.fail(f"xscreensaver-command {' '.join(args)} failed")
-            return None
-        return out.decode("utf-8", "replace")
+        return self.run_in_session(["xscreensaver-command", *args], timeout=DAEMON_SECONDS,
+                                   check=check)
 
     def test_the_daemon_shows_the_box_on_every_monitor_and_a_key_ends_it(self):
         self.start_daemon()

@@ -12,6 +12,29 @@ SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 REPORTS = "sanitizer-reports"
 
 
+def relocated_sanitizer_env(reports, report_dirs, copy_in=None):
+    """This run's sanitizer options with the reports going to the directory `reports` (made
+    here) instead; the directories they named are added to `report_dirs`, to hand the reports
+    on to. With `copy_in`, suppression files are read from where copy_in(path) puts them."""
+    env = {}
+    for name in SANITIZER_VARIABLES:
+        value = os.environ.get(name)
+        if value is None:
+            continue
+        options = []
+        for option in value.split(":"):
+            key, _, path = option.partition("=")
+            if key == "log_path" and path:
+                report_dirs.add(os.path.dirname(path))
+                os.makedirs(reports, exist_ok=True)
+                option = f"log_path={reports}/{os.path.basename(path)}"
+            elif key == "suppressions" and path and copy_in is not None:
+                option = f"suppressions={copy_in(path)}"
+            options.append(option)
+        env[name] = ":".join(options)
+    return env
+
+
 class Unprivileged:
     def __init__(self):
         self.user = pwd.getpwnam(UNPRIVILEGED_USER) if os.geteuid() == 0 else None
@@ -35,24 +58,12 @@ class Unprivileged:
     def sanitizer_env(self, home):
         """The sanitizers' options with the reports in `home` (the test run's directory may be
         closed to the user); collect_sanitizer_reports(home) hands them on."""
-        env = {}
         if self.user is None:
-            return env
+            return {}
         own = os.path.join(home.path, REPORTS)
-        for name in SANITIZER_VARIABLES:
-            value = os.environ.get(name)
-            if value is None:
-                continue
-            options = []
-            for option in value.split(":"):
-                key, _, path = option.partition("=")
-                if key == "log_path" and path:
-                    self._report_dirs.add(os.path.dirname(path))
-                    os.makedirs(own, exist_ok=True)
-                    self.give(own)
-                    option = f"log_path={own}/{os.path.basename(path)}"
-                options.append(option)
-            env[name] = ":".join(options)
+        env = relocated_sanitizer_env(own, self._report_dirs)
+        if os.path.isdir(own):
+            self.give(own)
         return env
 
     def collect_sanitizer_reports(self, home):
