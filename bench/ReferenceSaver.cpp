@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "ReferenceMotion.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,37 +21,7 @@
 
 namespace {
 
-constexpr int kPictureWidth = 135;
-constexpr int kPictureHeight = 269;
-constexpr long kTickMs = 200;
-constexpr int kSpeed = 50;
-constexpr unsigned long kPictureColour = 0xC06040;
-constexpr unsigned long kTrimColour = 0x402010;
-constexpr int kTrimWidth = 12;
-constexpr long kNsPerMs = 1000000;
-constexpr long kMsPerS = 1000;
-
-long NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * kMsPerS + t.tv_nsec / kNsPerMs;
-}
-
-// As the saver draws them: -(speed / 3 + 1) to speed - 1 - speed / 3, never 0.
-int Velocity() {
-    int v = std::rand() % kSpeed - kSpeed / 3;
-    return v <= 0 ? v - 1 : v;
-}
-
-// A new velocity until the next step stays within 0..limit; 0 when nothing can.
-void Bounce(int position, int& velocity, int limit) {
-    if (limit < 0) {
-        velocity = 0;
-        return;
-    }
-    while (position + velocity < 0 || position + velocity > limit)
-        velocity = Velocity();
-}
+using namespace reference;
 
 Cursor BlankCursor(Display* d, Window w) {
     const char none[1] = {0};

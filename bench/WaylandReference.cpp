@@ -15,6 +15,8 @@
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-output-unstable-v1-client-protocol.h>
 
+#include "ReferenceMotion.h"
+
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,16 +31,9 @@
 
 namespace {
 
-constexpr int kPictureWidth = 135;
-constexpr int kPictureHeight = 269;
+using namespace reference;
+
 constexpr int kBytesPerPixel = 4;
-constexpr long kTickMs = 200;
-constexpr int kSpeed = 50;
-constexpr uint32_t kPictureColour = 0xC06040;
-constexpr uint32_t kTrimColour = 0x402010;
-constexpr int kTrimWidth = 12;
-constexpr long kNsPerMs = 1000000;
-constexpr long kMsPerS = 1000;
 constexpr uint32_t kAllEdges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
@@ -83,28 +78,6 @@ struct Client {
     wl_buffer* black = nullptr;
     wl_shm_pool* picture = nullptr;
 };
-
-long NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * kMsPerS + t.tv_nsec / kNsPerMs;
-}
-
-// As the saver draws them: -(speed / 3 + 1) to speed - 1 - speed / 3, never 0.
-int Velocity() {
-    int v = std::rand() % kSpeed - kSpeed / 3;
-    return v <= 0 ? v - 1 : v;
-}
-
-// A new velocity until the next step stays within 0..limit; 0 when nothing can.
-void Bounce(int position, int& velocity, int limit) {
-    if (limit < 0) {
-        velocity = 0;
-        return;
-    }
-    while (position + velocity < 0 || position + velocity > limit)
-        velocity = Velocity();
-}
 
 // A shared memory pool of `size` bytes, zeros (black) unless `pixels` is given.
 wl_shm_pool* Pool(wl_shm* shm, size_t size, const uint32_t* pixels) {
