@@ -371,9 +371,7 @@ bool X11SaverWindow::HandleInput(uint8_t type, const void* event) {
         const auto* e = static_cast<const xcb_key_press_event_t*>(event);
         if (e->event != window_)
             return false;
-        const uint32_t keysym = keyboard_.Keysym(e->detail);
-        const KeyModifiers held = keyboard_.Held(e->state);
-        client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
+        SendKey(e->detail, e->state);
         return true;
     }
     case XCB_BUTTON_PRESS: {
@@ -411,8 +409,12 @@ void X11SaverWindow::HandleRawKey(uint8_t keycode) {
     // A raw event tells no modifiers: those held now are the ones held with the key.
     const X11Reply<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(c_, xcb_query_pointer(c_, target_.parent), nullptr), &free);
+    SendKey(keycode, pointer ? pointer->mask : 0);
+}
+
+void X11SaverWindow::SendKey(uint8_t keycode, uint16_t state) {
     const uint32_t keysym = keyboard_.Keysym(keycode);
-    const KeyModifiers held = keyboard_.Held(pointer ? pointer->mask : 0);
+    const KeyModifiers held = keyboard_.Held(state);
     client_.SurfaceKey(QtKeyOfKeysym(keysym), ShiftStateOf(held), IsPlainTab(keysym, held));
 }
 

@@ -74,6 +74,8 @@ private:
     bool HandleInput(uint8_t type, const void* event);
     // A key pressed while another client holds the keyboard.
     void HandleRawKey(uint8_t keycode);
+    // The key `keycode`, pressed with the modifiers of the core `state`, to the client.
+    void SendKey(uint8_t keycode, uint16_t state);
     void HandleStructure(uint8_t type, const void* event);
 
     const bool overScreen_;
