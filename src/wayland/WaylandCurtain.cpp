@@ -120,12 +120,12 @@ void WaylandCurtain::Cover(Output& o) {
     zwlr_layer_surface_v1_set_size(o.layer, 0, 0);
     zwlr_layer_surface_v1_set_anchor(o.layer, kAllEdges);
     zwlr_layer_surface_v1_set_exclusive_zone(o.layer, kIgnoreExclusiveZones);
-    // Keys pressed meanwhile reach no window under it.
+    // Neither the keyboard nor the pointer: both stay where they were, as before anything
+    // covered the screen, until the saver's own surfaces take them. Input given to a surface
+    // that the saver's seats never heard of, or that goes under them, would be lost (and events
+    // naming a surface destroyed meanwhile keep libwayland from freeing it).
     zwlr_layer_surface_v1_set_keyboard_interactivity(
-        o.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
-    // The pointer passes through to what lies under it, as before anything covered the screen:
-    // entering a surface that the saver's own seats never hear of, it would show over the
-    // saver, and its clicks would reach no one once the curtain went.
+        o.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     wl_region* none = wl_compositor_create_region(compositor_);
     wl_surface_set_input_region(o.surface, none);
     wl_region_destroy(none);
