@@ -2,8 +2,8 @@
 // Black over every output in the first milliseconds of a saver's start, before the program has
 // loaded its toolkit (which takes longer than all the rest of its start): a layer surface in the
 // overlay layer on each output, taking no input, showing a black buffer of the size the
-// compositor gives it. It holds the screen until the saver's own
-// surfaces are up, and goes when destroyed. Nothing of Qt.
+// compositor gives it. It holds the screen until the saver's own surfaces are up, and goes when
+// destroyed. Nothing of Qt.
 //
 // Only on the layer shell: there, the saver's own surfaces take the keyboard by right. A
 // full-screen window put up first would take the top and the keyboard from the saver's own
