@@ -38,13 +38,16 @@ install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTAL
 # cmake --install --strip and in cpack (CPACK_STRIP_FILES).
 string(CONFIGURE [[
     if(CMAKE_INSTALL_DO_STRIP)
-        set(program "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/vantusav")
-        execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
-                                "${program}"
-                        RESULT_VARIABLE status)
-        if(NOT status EQUAL 0)
-            message(FATAL_ERROR "could not strip ${program}")
-        endif()
+        foreach(binary @CMAKE_INSTALL_BINDIR@/vantusav
+                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_QT_PART_NAME@)
+            set(binary "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}")
+            execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment
+                                    --remove-section=.note "${binary}"
+                            RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "could not strip ${binary}")
+            endif()
+        endforeach()
     endif()
 ]] VANTUSAV_STRIP_NOTES @ONLY)
 install(CODE "${VANTUSAV_STRIP_NOTES}")

@@ -1,75 +1,31 @@
-// Process entry: one instance at a time, the display system decided once, the application
-// title, the main window, the message loop, and the exit code.
+// Process entry: the options that only print, one instance at a time, the display system
+// chosen, black at once where the saver draws on a Wayland compositor itself, and then the
+// program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to load than
+// all the rest of a saver's start. Nothing here uses Qt.
 
-#include "Application.h"
 #include "CommandLine.h"
-#include "DisplayBackEnd.h"
 #include "DisplaySession.h"
 #include "HostWindow.h"
 #include "InfoOptions.h"
-#include "ProgramInfo.h"
+#include "QtProgramLoad.h"
+#include "QtProgramStart.h"
 #include "RunMode.h"
 #include "RuntimeDirectory.h"
 #include "SessionBus.h"
-#include "Signals.h"
 #include "SingleInstance.h"
-#include "SoundFunction.h"
 #include "StandardStreams.h"
-#include "Unit1.h"
+#include "StoredSpeed.h"
+#include "WaylandCurtain.h"
 
-#include <QApplication>
-
-#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
 
-// How long the end cue may play on after the window has gone.
-constexpr std::chrono::seconds kEndCueLimit{10};
-// The exit code once the connection to the X server has broken, as Qt's X platform ends then.
-constexpr int kConnectionBroke = 1;
-
-// The program's exit code.
-int RunApplication(int argc, char** argv, DisplayBackEnd& display) {
-    // Qt's own event loop wakes less often than the GLib one: the saver runs for hours.
-    qputenv("QT_NO_GLIB", "1");
-    QApplication qtApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vantusav"));
-    // The program ends when its main window closes, not when some last window does.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    TApplication application;
-    Application = &application;
-    application.Title = QString::fromLatin1(kProgramTitle);
-    application.Display = &display;
-    // Nothing can be shown any more: the window closes, with its end cue.
-    display.PumpEvents([&application](int error) {
-        std::fprintf(stderr, "%s: the connection to the X server broke (error %d)\n", kProgramName,
-                     error);
-        application.Fail(kConnectionBroke);
-        if (FormMain)
-            FormMain->Close();
-    });
-    // A signal closes the window the way a close request does, with its end cue.
-    CloseOnTerminationSignals([] {
-        if (FormMain)
-            FormMain->Close();
-    });
-    // A start cue holds the program before its loop runs; a signal cuts it short.
-    SetSyncInterruption(TerminationSignalled);
-    application.CreateForm(FormMain);
-    ClosePendingTermination();
-    const int code = application.Run();
-    ExitOnTerminationSignals();
-
-    delete FormMain;
-    FormMain = nullptr;
-    Application = nullptr;
-    display.StopEvents(); // before Qt's event loop goes
-    return code;
-}
+// The exit code when the program's part on Qt cannot be loaded: it is not installed whole.
+constexpr int kPartMissing = 1;
 
 bool RunsInHostWindow(int argc, char** argv, const DisplaySession& session) {
     return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver &&
@@ -105,17 +61,27 @@ int main(int argc, char** argv) {
             return 0;
     }
 
-    // Decided once, before Qt starts: it chooses Qt's platform.
-    std::optional<DisplayBackEnd> display;
-    display.emplace(std::move(*session), SaverReachesFullScreen());
+    QtProgramStart start;
+    start.argc = argc;
+    start.argv = argv;
+    start.fullScreenSaver = SaverReachesFullScreen();
+    // Where the saver will draw on the compositor by itself, the screen is black before Qt is
+    // loaded; the saver's own surfaces take its place.
+    if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)
+        start.curtain = WaylandCurtain::Lower(session->HeldWaylandConnection());
+    start.session = std::move(*session);
     session.reset();
-    const int code = RunApplication(argc, argv, *display);
-    display.reset(); // its connections end once nothing on them is left
-
     // The window has gone; a new start may come while the end cue plays out.
-    if (instance)
-        instance->Release();
-    WaitForSoundEnd(kEndCueLimit);
-    ShutdownSound();
-    return code;
+    start.windowGone = [&instance] {
+        if (instance)
+            instance->Release();
+    };
+
+    std::string failure;
+    const QtProgramEntry run = LoadQtProgram(failure);
+    if (!run) {
+        std::fprintf(stderr, "vantusav: %s\n", failure.c_str());
+        return kPartMissing; // the curtain, if any, goes with the connection
+    }
+    return run(start);
 }

@@ -2,6 +2,7 @@
 
 #include "HostWindow.h"
 #include "QtSaverSurface.h"
+#include "WaylandCurtain.h"
 #include "WaylandSaverSurface.h"
 #include "X11Connection.h"
 #include "X11SaverWindow.h"
@@ -36,14 +37,16 @@ std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session) {
 
 DisplayBackEnd::DisplayBackEnd() = default;
 
-DisplayBackEnd::DisplayBackEnd(DisplaySession session, bool fullScreenSaver)
-    : session_(std::move(session)) {
+DisplayBackEnd::DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
+                               std::unique_ptr<WaylandCurtain> curtain)
+    : session_(std::move(session)), curtain_(std::move(curtain)) {
     if (!fullScreenSaver) {
+        curtain_.reset();
         session_.CloseProbes(); // the dialog: Qt opens connections of its own
         return;
     }
     if (session_.wayland && session_.programChoseQtPlatform &&
-        WaylandSaverSurface::CanCover(session_.HeldWaylandConnection())) {
+        (curtain_ || WaylandSaverSurface::CanCover(session_.HeldWaylandConnection()))) {
         kind_ = Kind::OwnWayland;
     } else if ((x11_ = OwnX11Connection(session_))) {
         kind_ = Kind::OwnX11;
@@ -57,6 +60,10 @@ DisplayBackEnd::DisplayBackEnd(std::unique_ptr<X11OwnConnection> own)
     : kind_(Kind::OwnX11), x11_(std::move(own)) {}
 
 DisplayBackEnd::~DisplayBackEnd() = default;
+
+void DisplayBackEnd::MainWindowShown() {
+    curtain_.reset();
+}
 
 void DisplayBackEnd::PumpEvents(std::function<void(int error)> broken) {
     if (x11_)
@@ -78,8 +85,9 @@ std::unique_ptr<SaverSurface> DisplayBackEnd::MakeScreenSurface(QWidget* form, b
     if (const ScreenSurfaceFactory& replacement = ScreenSurfaceHook.Get())
         return replacement(pictures, client);
     if (session_.wayland)
-        if (auto surface = WaylandSaverSurface::Create(session_.TakeWaylandConnection(),
-                                                       form->windowTitle(), pictures, client))
+        if (auto surface =
+                WaylandSaverSurface::Create(session_.TakeWaylandConnection(), form->windowTitle(),
+                                            pictures, client, std::move(curtain_)))
             return surface;
     if (xcb_connection_t* c = X11())
         if (auto window = X11SaverWindow::OverScreen(c, x11_ != nullptr, form->windowTitle(),

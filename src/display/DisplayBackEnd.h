@@ -20,6 +20,7 @@
 #include <optional>
 
 class QWidget;
+class WaylandCurtain;
 class X11OwnConnection;
 struct xcb_connection_t;
 
@@ -37,8 +38,11 @@ public:
     // Before Qt starts, in the session chosen. A saver presented full screen draws on a
     // connection of its own where the program chose Qt's platform itself and the display
     // system offers what the saver's surface needs; Qt's minimal platform is set then.
-    // Connections of the session not needed are closed.
-    DisplayBackEnd(DisplaySession session, bool fullScreenSaver);
+    // Connections of the session not needed are closed. `curtain`, black put up on the
+    // session's Wayland connection, says the compositor has what the saver needs; it stays until
+    // the saver's surface is up, or until the main window has been shown.
+    DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
+                   std::unique_ptr<WaylandCurtain> curtain);
     // On a connection of the program's own to an X server, whatever Qt runs on.
     explicit DisplayBackEnd(std::unique_ptr<X11OwnConnection> own);
     DisplayBackEnd(const DisplayBackEnd&) = delete;
@@ -65,6 +69,9 @@ public:
     std::unique_ptr<SaverSurface> MakeHostSurface(quintptr host, const QString& title,
                                                   SaverPictures pictures,
                                                   SaverSurfaceClient& client);
+    // Once the main window has been shown: the curtain goes if nothing took it over.
+    void MainWindowShown();
+
     // The host's window, when one is named and this program talks to an X server.
     std::optional<quintptr> HostWindow() const;
 
@@ -74,5 +81,6 @@ public:
 private:
     Kind kind_ = Kind::QtWindows;
     DisplaySession session_;
+    std::unique_ptr<WaylandCurtain> curtain_; // on session_'s connection: goes before it
     std::unique_ptr<X11OwnConnection> x11_;
 };

@@ -11,6 +11,7 @@
 #include "FileNames.h"
 #include "RunMode.h"
 #include "SpriteScale.h"
+#include "StoredSpeed.h"
 #include "Velocity.h"
 
 #include "Cues.h"
@@ -51,24 +52,6 @@ void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
 }
 
 } // namespace
-
-void Unit1::TakeStoredSpeed(const std::string& file, int16_t& speed) {
-    speed = RangeChecked<int16_t>(settings::ReadSpeed(file));
-    if (speed % 2 != 0)
-        speed = AddChecked<int16_t>(speed, 1);
-}
-
-bool SaverReachesFullScreen() {
-    if (CurrentRunMode() != TRunMode::Saver)
-        return false;
-    try {
-        int16_t speed = 0;
-        TakeStoredSpeed(SettingsFilePath(), speed);
-        return true;
-    } catch (const std::exception&) {
-        return false; // FormCreate stops at the speed, and the window opens as the dialog
-    }
-}
 
 TFormMain::TFormMain() {
     CreateComponents();

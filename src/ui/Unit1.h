@@ -73,10 +73,6 @@ inline void ResetProgramState() {
     ProgramState = TProgramState{};
 }
 
-// The speed stored in `file` into `speed`, made even: the one rule for the creation handler and
-// for the start-up's guess at it. A check that fails raises with what it had set.
-void TakeStoredSpeed(const std::string& file, int16_t& speed);
-
 } // namespace Unit1
 
 class TFormMain : public TForm {
@@ -149,7 +145,3 @@ private:
 };
 
 extern TFormMain* FormMain;
-
-// Whether the program, started now, is a saver whose creation handler gets through to the
-// full-screen presentation (before the window exists, so that Qt can be started for it).
-bool SaverReachesFullScreen();

@@ -53,8 +53,10 @@ DisplayBackEnd& TApplication::DisplaySystem() {
 int TApplication::Run() {
     if (terminated_)
         return exitCode_;
-    if (MainForm)
+    if (MainForm) {
         showMain_();
+        DisplaySystem().MainWindowShown();
+    }
     if (terminated_)
         return exitCode_; // closed as it was shown: the loop would not hear the end
     const int code = QApplication::exec();

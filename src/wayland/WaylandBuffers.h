@@ -1,6 +1,5 @@
 #pragma once
-// Buffers in shared memory that the compositor reads. Each is written once when made; this
-// process keeps no mapping of it, so its pixels count against the compositor, not us.
+// The sprite's pictures in shared memory that the compositor reads (WaylandShm.h).
 
 #include "OutputLayout.h"
 #include "SaverSurface.h"
@@ -15,35 +14,6 @@ struct wl_compositor;
 struct wl_shm;
 struct wl_shm_pool;
 struct wl_surface;
-
-// A buffer of `width` x `height` XRGB pixels, all black when `rgb` is null, else from `rgb`
-// (0x..RRGGBB, rows `stride` pixels apart). Null when no shared memory could be had.
-wl_buffer* MakeShmBuffer(wl_shm* shm, int width, int height, const uint32_t* rgb = nullptr,
-                         int stride = 0);
-
-// All-black buffers by size, one for all the surfaces of that size. The compositor's renderer
-// may read every page of one (software rendering does), and a page of shared memory, once read,
-// is memory: outputs of one size share theirs.
-class WaylandBlacks {
-public:
-    explicit WaylandBlacks(wl_shm* shm) : shm_(shm) {}
-    ~WaylandBlacks();
-    WaylandBlacks(const WaylandBlacks&) = delete;
-    WaylandBlacks& operator=(const WaylandBlacks&) = delete;
-
-    // A black buffer of that many pixels, until given back as often as it was taken; null when
-    // no shared memory could be had.
-    wl_buffer* Take(int width, int height);
-    void GiveBack(wl_buffer* buffer);
-
-private:
-    struct Black {
-        wl_buffer* buffer = nullptr;
-        int users = 0;
-    };
-    wl_shm* shm_;
-    std::map<std::pair<int, int>, Black> blacks_;
-};
 
 // Each sprite picture in shared memory of its own, written the first time it is shown at a
 // scale. A part of it is a buffer over the same memory: the compositor reads only that part,

@@ -5,7 +5,10 @@
 #include "ScreenScale.h"
 #include "WaylandBuffers.h"
 #include "WaylandConnection.h"
+#include "WaylandCurtain.h"
+#include "WaylandGlobals.h"
 #include "WaylandSeat.h"
+#include "WaylandShm.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -93,22 +96,6 @@ constexpr int32_t kIgnoreExclusiveZones = -1;
 // A compositor gives the keyboard to a window as it maps it; one that has not given it to the
 // saver by then lets keys type into a window under it.
 constexpr int kKeyboardDeadlineMs = 5000;
-
-template <class T>
-T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
-        uint32_t wanted) {
-    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
-}
-
-bool Is(const char* interface, const wl_interface& known) {
-    return std::strcmp(interface, known.name) == 0;
-}
-
-// What the surface cannot do without: surfaces, subsurfaces for the sprite, shared memory for
-// their pixels, and a shell (either will do) to put a surface over an output.
-bool EnoughToCover(bool compositor, bool subcompositor, bool shm, bool layerShell, bool wmBase) {
-    return compositor && subcompositor && shm && (layerShell || wmBase);
-}
 
 // Destroys the object, when there is one, and forgets it.
 template <class T> void Drop(T*& object, void (*destroy)(T*)) {
@@ -319,16 +306,16 @@ const wl_callback_listener WaylandListeners::retireCheck{
 
 // ---- Setting up
 
-std::unique_ptr<WaylandSaverSurface> WaylandSaverSurface::Create(wl_display* display,
-                                                                 const QString& title,
-                                                                 SaverPictures pictures,
-                                                                 SaverSurfaceClient& client) {
+std::unique_ptr<WaylandSaverSurface>
+WaylandSaverSurface::Create(wl_display* display, const QString& title, SaverPictures pictures,
+                            SaverSurfaceClient& client, std::unique_ptr<WaylandCurtain> curtain) {
     if (!display)
         display = wl_display_connect(nullptr);
     if (!display)
         return nullptr;
     std::unique_ptr<WaylandSaverSurface> surface(new WaylandSaverSurface(
         std::make_unique<WaylandConnection>(display), title, pictures, client));
+    surface->curtain_ = std::move(curtain);
     if (!surface->SetUp())
         return nullptr;
     return surface;
@@ -506,6 +493,7 @@ void WaylandSaverSurface::RemoveOutput(WaylandOutput& output) {
     ReleaseOutput(output);
     std::erase_if(outputs_, [&](const auto& o) { return o.get() == &output; });
     UpdateArea();
+    LiftCurtainOnceCovered(); // it may have waited for that one
 }
 
 void WaylandSaverSurface::ReleaseOutput(WaylandOutput& output) {
@@ -524,6 +512,7 @@ void WaylandSaverSurface::Show() {
     for (const auto& output : outputs_)
         if (output->ready)
             Cover(*output);
+    LiftCurtainOnceCovered();
     connection_->Flush();
 }
 
@@ -589,7 +578,19 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
     if (!o.mapped)
         keyboardDeadline_.start(); // counted from the last output's surface to appear
     o.mapped = true;
+    LiftCurtainOnceCovered();
     SchedulePresent();
+}
+
+// In the same batch of requests as the last output's own black: the compositor draws no frame
+// without either.
+void WaylandSaverSurface::LiftCurtainOnceCovered() {
+    if (!curtain_)
+        return;
+    for (const auto& output : outputs_)
+        if (output->background && !output->mapped)
+            return;
+    curtain_.reset();
 }
 
 void WaylandSaverSurface::Uncover(WaylandOutput& o) {
@@ -658,6 +659,7 @@ void WaylandSaverSurface::Hide() {
     hidden_ = true;
     for (const auto& output : outputs_)
         Uncover(*output);
+    curtain_.reset();
     connection_->Flush();
 }
 

@@ -36,6 +36,7 @@ struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
 class WaylandConnection;
+class WaylandCurtain;
 class WaylandBlacks;
 class WaylandPictures;
 struct WaylandOutput;
@@ -46,9 +47,11 @@ class WaylandSaverSurface : public QObject, public SaverSurface {
 public:
     // On `display`, which it takes over; without one, on a connection it opens. Null when there
     // is no compositor to talk to, it offers no way to cover an output, or it has no output.
-    static std::unique_ptr<WaylandSaverSurface> Create(wl_display* display, const QString& title,
-                                                       SaverPictures pictures,
-                                                       SaverSurfaceClient& client);
+    // `curtain`, the black put up on `display` before Qt started, goes once the surface's own
+    // black is on every output (or with the surface, or at once when there is none).
+    static std::unique_ptr<WaylandSaverSurface>
+    Create(wl_display* display, const QString& title, SaverPictures pictures,
+           SaverSurfaceClient& client, std::unique_ptr<WaylandCurtain> curtain = nullptr);
     // Whether the compositor on `display` offers what Create needs and has an output, asked
     // before Qt starts; binds nothing.
     static bool CanCover(wl_display* display);
@@ -80,6 +83,7 @@ private:
     void Cover(WaylandOutput& output);
     void Configured(WaylandOutput& output, int width, int height);
     void Uncover(WaylandOutput& output);
+    void LiftCurtainOnceCovered();
     void Retire(wl_surface*& surface);
     void RetiredGone();
     void UpdateArea();
@@ -115,6 +119,7 @@ private:
     std::vector<KeyboardHold> KeyboardHolds() const; // of the seats that have a keyboard
 
     std::unique_ptr<WaylandConnection> connection_;
+    std::unique_ptr<WaylandCurtain> curtain_; // on connection_, so it goes before that
     QString title_;
     SaverPictures pictures_;
     SaverSurfaceClient& client_;

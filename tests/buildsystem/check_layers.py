@@ -28,7 +28,7 @@ LAYERS = {
     "sprite": {"system"},
     "sound": {"system"},
     "ui": {"vcl", "display", "settings", "sprite", "sound", "surface", "system"},
-    "app": {"ui", "vcl", "display", "x11", "settings", "sound", "system"},
+    "app": {"ui", "vcl", "display", "x11", "wayland", "settings", "sound", "system"},
 }
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -42,6 +42,10 @@ SCREEN_WIDTH = sum(w for _, w, _, _ in OUTPUTS) + ADDED_OUTPUT_WIDTH  # room for
 SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 
 
+# The program's part on Qt, loaded from beside the executable.
+QT_PART = "vantusav-qt.so"
+
+
 class WaylandError(RuntimeError):
     pass
 
@@ -221,10 +225,14 @@ class WaylandSession:
         os.chown(path, self.user.pw_uid, self.user.pw_gid)
 
     def copy_in(self, source):
-        """A copy of a file (a program to run) that the session's user can read and run."""
+        """A copy of a file (a program to run) that the session's user can read and run, with
+        the program's part on Qt when that lies beside it: the program loads it from there."""
         target = os.path.join(self.root, os.path.basename(source))
         shutil.copy2(source, target)
         os.chmod(target, 0o755)
+        part = os.path.join(os.path.dirname(source), QT_PART)
+        if os.path.basename(source) != QT_PART and os.path.isfile(part):
+            shutil.copy2(part, os.path.join(self.root, QT_PART))
         return target
 
     def spawn(self, args, env=None, **kwargs):

@@ -64,8 +64,10 @@ class ControlFields(unittest.TestCase):
 
 
 class Contents(unittest.TestCase):
-    def test_executable_is_stripped(self):
-        self.assertEqual([], leftover_sections(UNPACKED / "usr/bin" / PACKAGE))
+    def test_executable_and_its_part_on_qt_are_stripped(self):
+        for binary in (UNPACKED / "usr/bin" / PACKAGE, UNPACKED / "usr" / ARGS.qt_part):
+            with self.subTest(binary.name):
+                self.assertEqual([], leftover_sections(binary))
 
     def test_the_saver_hosts_find_the_saver_where_they_look_on_debian(self):
         # mate-screensaver and xsecurelock's xscreensaver module run only programs in
@@ -123,6 +125,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--deb", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-deb-") as scratch:
         UNPACKED = Path(scratch)

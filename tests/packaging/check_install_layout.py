@@ -112,14 +112,20 @@ def settings_names_from_source():
 class InstallLayout(unittest.TestCase):
     def test_exactly_the_expected_files_are_installed(self):
         files = installed_files(PREFIX)
-        self.assertEqual(set(), EXPECTED_FILES - files, "missing")
-        self.assertEqual(set(), files - EXPECTED_FILES, "installed but not expected")
+        expected = EXPECTED_FILES | {ARGS.qt_part}
+        self.assertEqual(set(), expected - files, "missing")
+        self.assertEqual(set(), files - expected, "installed but not expected")
 
-    def test_executable_is_a_stripped_program(self):
+    def test_executable_and_its_part_on_qt_are_stripped(self):
         program = PREFIX / "bin" / EXECUTABLE
         self.assertTrue(program.stat().st_mode & 0o111, "not executable")
-        self.assertEqual(ELF_MAGIC, program.read_bytes()[:4])
-        self.assertEqual([], leftover_sections(program))
+        # A shared object is loaded, not run: it goes without the executable bits.
+        part = PREFIX / ARGS.qt_part
+        self.assertFalse(part.stat().st_mode & 0o111, "a shared object marked executable")
+        for binary in (program, part):
+            with self.subTest(binary.name):
+                self.assertEqual(ELF_MAGIC, binary.read_bytes()[:4])
+                self.assertEqual([], leftover_sections(binary))
 
     def test_default_sound_is_found_from_the_executable(self):
         # The program looks for bare sound names in ../share/vantusav beside its own directory.
@@ -349,6 +355,7 @@ def main():
     parser.add_argument("--cmake", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("--source", required=True)
+    parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-install-") as scratch:
         PREFIX = Path(scratch) / "prefix"

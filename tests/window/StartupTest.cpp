@@ -1,6 +1,7 @@
 // What FormCreate makes of the settings file and the first argument.
 
 #include "FormFixture.h"
+#include "StoredSpeed.h"
 
 #include <cstring>
 

@@ -1,0 +1,25 @@
+#pragma once
+// What the program's start hands over to its part on Qt, which it loads once it has what it
+// needs from the screen: Qt's libraries take longer to load than all the rest of a saver's
+// start, and a black screen should not wait for them.
+
+#include "DisplaySession.h"
+#include "QtProgramEntry.h"
+#include "WaylandCurtain.h"
+
+#include <functional>
+#include <memory>
+
+struct QtProgramStart {
+    int argc = 0;
+    char** argv = nullptr;
+    // Whether the saver's creation handler gets through to the full-screen presentation.
+    bool fullScreenSaver = false;
+    // The display system chosen, with the connections that found it.
+    DisplaySession session;
+    // Black over every output of the Wayland session, put up on the session's connection for a
+    // saver that will draw there itself; null otherwise.
+    std::unique_ptr<WaylandCurtain> curtain;
+    // Called once the window has gone: a new start may come while the end cue plays out.
+    std::function<void()> windowGone;
+};

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Checks that the program's start loads nothing of Qt, and that its part on Qt is a library
+that offers only its entry.
+
+    check_start_libraries.py --readelf READELF --start vantusav --part vantusav-qt.so \
+        --entry-header src/app/QtProgramEntry.h
+
+The start puts black over the outputs before it loads the part: a library of Qt's needed by the
+start itself would be loaded and bound before main, and the black would wait for it."""
+
+import argparse
+import re
+import subprocess
+import sys
+import unittest
+
+# Qt's libraries, and what only Qt's part needs (sound, key maps).
+NOT_IN_START = re.compile(r"^lib(Qt6\w*|SDL2[\w-]*|xkbcommon)\.so")
+ARGS = None
+
+
+def needed(path):
+    out = subprocess.run([ARGS.readelf, "--dynamic", "--wide", path], capture_output=True,
+                         text=True, check=True).stdout
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+
+
+def defined_functions(path):
+    out = subprocess.run([ARGS.readelf, "--dyn-syms", "--wide", path], capture_output=True,
+                         text=True, check=True).stdout
+    names = []
+    for line in out.splitlines():
+        fields = line.split()
+        # Num: Value Size Type Bind Vis Ndx Name
+        if len(fields) >= 8 and fields[3] == "FUNC" and fields[6] != "UND":
+            names.append(fields[7].split("@")[0])
+    return names
+
+
+class StartLibraries(unittest.TestCase):
+    def test_the_start_needs_no_library_of_qt(self):
+        libraries = needed(ARGS.start)
+        self.assertIn("libwayland-client.so.0", libraries)  # the check can see what it needs
+        self.assertEqual([], [n for n in libraries if NOT_IN_START.match(n)])
+
+    def test_the_part_needs_qt_and_offers_only_its_entry(self):
+        self.assertIn("libQt6Widgets.so.6", needed(ARGS.part))
+        own = [n for n in defined_functions(ARGS.part) if not n.startswith("_")]
+        self.assertEqual([ARGS.entry], own)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__)
+    for name in ("--readelf", "--start", "--part", "--entry-header"):
+        parser.add_argument(name, required=True)
+    ARGS, rest = parser.parse_known_args()
+    with open(ARGS.entry_header, encoding="utf-8") as header:
+        ARGS.entry = re.search(r'kQtProgramEntryName\[\] = "(\w+)"', header.read()).group(1)
+    program = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
