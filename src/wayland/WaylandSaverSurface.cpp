@@ -585,8 +585,8 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
 // In the same batch of requests as the last output's own black: the compositor draws no frame
 // without either.
 void WaylandSaverSurface::LiftCurtainOnceCovered() {
-    if (!curtain_)
-        return;
+    if (!curtain_ || !shown_)
+        return; // before the surface is shown, the curtain is all that covers the outputs
     for (const auto& output : outputs_)
         if (output->background && !output->mapped)
             return;
