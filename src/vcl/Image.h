@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QWidget>
 
-class TImage : public QWidget, public SaverPicture {
+class TImage final : public QWidget, public SaverPicture {
 public:
     explicit TImage(QWidget* parent);
 

@@ -64,16 +64,22 @@ void WaylandConnection::Flush() {
     if (broken_)
         return;
     if (wl_display_flush(display_) >= 0) {
-        if (writable_)
-            writable_->setEnabled(false);
+        WaitToWrite(false);
         return;
     }
     if (errno == EAGAIN) {
-        if (writable_)
-            writable_->setEnabled(true); // the socket is full: the rest when it takes more
+        WaitToWrite(true); // the socket is full: the rest when it takes more
         return;
     }
     Lose();
+}
+
+// Flushed at every tick and before every sleep: the notifier is touched only when that changes.
+void WaylandConnection::WaitToWrite(bool wait) {
+    if (!writable_ || wait == waitingToWrite_)
+        return;
+    waitingToWrite_ = wait;
+    writable_->setEnabled(wait);
 }
 
 void WaylandConnection::Lose() {

@@ -30,11 +30,13 @@ public:
 
 private:
     void ReadAndDispatch();
+    void WaitToWrite(bool wait);
     void Lose();
 
     wl_display* display_;
     std::unique_ptr<QSocketNotifier> readable_;
     std::unique_ptr<QSocketNotifier> writable_;
+    bool waitingToWrite_ = false; // writable_ is on: the socket was full
     std::function<void()> lost_;
     bool broken_ = false;
 };

@@ -71,6 +71,7 @@ struct WaylandOutput {
     wl_buffer* spriteBuffer = nullptr;         // attached to `sprite`
     LayoutRect spriteCut;                      // which part of that picture
     int spriteScale = 0;
+    int spriteSurfaceScale = 1; // the buffer scale set on `sprite`
     int spriteX = INT_MIN;
     int spriteY = INT_MIN;
 };
@@ -574,6 +575,7 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
         wl_surface_set_input_region(o.sprite, none);
         wl_region_destroy(none);
         o.subsurface = wl_subcompositor_get_subsurface(subcompositor_, o.sprite, o.background);
+        o.spriteSurfaceScale = 1;
     }
     if (!o.mapped)
         keyboardDeadline_.start(); // counted from the last output's surface to appear
@@ -717,7 +719,10 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const SaverPicture* shown,
         wl_buffer* buffer = pictureBuffers_->BufferFor(shown, o.scale, part->ofPicture);
         if (!buffer)
             return;
-        wl_surface_set_buffer_scale(o.sprite, o.scale);
+        if (o.scale != o.spriteSurfaceScale) { // a request less a tick
+            wl_surface_set_buffer_scale(o.sprite, o.scale);
+            o.spriteSurfaceScale = o.scale;
+        }
         wl_surface_attach(o.sprite, buffer, 0, 0);
         Damage(o.sprite, compositorVersion_);
         replaced = o.spriteBuffer;
