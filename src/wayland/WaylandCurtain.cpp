@@ -11,18 +11,7 @@
 
 namespace {
 
-// As the saver's own surfaces are named: rules a desktop has for the saver hold for it too.
-constexpr char kNamespace[] = "vantusav";
-constexpr uint32_t kCompositorVersion = 4;
-constexpr uint32_t kLayerShellVersion = 4;
-constexpr uint32_t kOutputVersion = 3;
-// Since this version damage is given in buffer pixels; an output can be released.
-constexpr uint32_t kDamageBufferSince = 4;
 constexpr uint32_t kOutputReleaseSince = 3;
-constexpr uint32_t kAllEdges =
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-constexpr int32_t kIgnoreExclusiveZones = -1;
 
 const wl_registry_listener kRegistry{
     [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
@@ -114,12 +103,8 @@ void WaylandCurtain::GlobalAdded(uint32_t name, const char* interface, uint32_t 
 
 void WaylandCurtain::Cover(Output& o) {
     o.surface = wl_compositor_create_surface(compositor_);
-    o.layer = zwlr_layer_shell_v1_get_layer_surface(layerShell_, o.surface, o.output,
-                                                    ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
+    o.layer = MakeOverlay(layerShell_, o.surface, o.output);
     zwlr_layer_surface_v1_add_listener(o.layer, &kLayer, &o);
-    zwlr_layer_surface_v1_set_size(o.layer, 0, 0);
-    zwlr_layer_surface_v1_set_anchor(o.layer, kAllEdges);
-    zwlr_layer_surface_v1_set_exclusive_zone(o.layer, kIgnoreExclusiveZones);
     // Neither the keyboard nor the pointer: both stay where they were, as before anything
     // covered the screen, until the saver's own surfaces take them. Input given to a surface
     // that the saver's seats never heard of, or that goes under them, would be lost (and events
@@ -149,10 +134,7 @@ void WaylandCurtain::Configured(Output& o, uint32_t serial, uint32_t width, uint
     wl_surface_set_opaque_region(o.surface, opaque);
     wl_region_destroy(opaque);
     wl_surface_attach(o.surface, o.black, 0, 0);
-    if (compositorVersion_ >= kDamageBufferSince)
-        wl_surface_damage_buffer(o.surface, 0, 0, INT32_MAX, INT32_MAX);
-    else
-        wl_surface_damage(o.surface, 0, 0, INT32_MAX, INT32_MAX);
+    DamageWhole(o.surface, compositorVersion_);
     wl_surface_commit(o.surface);
 }
 

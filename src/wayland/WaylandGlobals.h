@@ -1,10 +1,13 @@
 #pragma once
 // The compositor's globals: binding one at the version both sides know, telling them by name,
-// and what the saver cannot cover an output without.
+// what the saver cannot cover an output without, and how a surface of the saver's lies over an
+// output on the layer shell. Shared by the saver's surface and the curtain before it.
 
 #include <wayland-client.h>
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -23,4 +26,36 @@ inline bool Is(const char* interface, const wl_interface& known) {
 inline bool EnoughToCover(bool compositor, bool subcompositor, bool shm, bool layerShell,
                           bool wmBase) {
     return compositor && subcompositor && shm && (layerShell || wmBase);
+}
+
+// The highest versions bound, where both sides know more than one.
+inline constexpr uint32_t kCompositorVersion = 4;
+inline constexpr uint32_t kLayerShellVersion = 4;
+inline constexpr uint32_t kOutputVersion = 3;
+// Since this compositor version, damage is given in buffer pixels.
+inline constexpr uint32_t kDamageBufferSince = 4;
+
+// All of a surface's buffer.
+inline void DamageWhole(wl_surface* surface, uint32_t compositorVersion) {
+    if (compositorVersion >= kDamageBufferSince)
+        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
+    else
+        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
+}
+
+// A layer surface over the whole of `output` in the overlay layer, above other surfaces'
+// exclusive zones (panels), named as a desktop's rules for the saver know it.
+inline zwlr_layer_surface_v1* MakeOverlay(zwlr_layer_shell_v1* shell, wl_surface* surface,
+                                          wl_output* output) {
+    constexpr char kNamespace[] = "vantusav";
+    constexpr uint32_t kAllEdges =
+        ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+        ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+    constexpr int32_t kIgnoreExclusiveZones = -1;
+    zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(
+        shell, surface, output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
+    zwlr_layer_surface_v1_set_size(layer, 0, 0);
+    zwlr_layer_surface_v1_set_anchor(layer, kAllEdges);
+    zwlr_layer_surface_v1_set_exclusive_zone(layer, kIgnoreExclusiveZones);
+    return layer;
 }

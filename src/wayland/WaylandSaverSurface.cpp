@@ -78,22 +78,12 @@ struct WaylandOutput {
 
 namespace {
 
-constexpr char kNamespace[] = "vantusav";
-constexpr uint32_t kCompositorVersion = 4;
-constexpr uint32_t kLayerShellVersion = 4;
 constexpr uint32_t kWmBaseVersion = 2;
 constexpr uint32_t kOutputManagerVersion = 3;
-constexpr uint32_t kOutputVersion = 3;
 constexpr uint32_t kSeatVersion = 5;
-// Since these versions, damage is given in buffer pixels, and an output sends "done".
-constexpr uint32_t kDamageBufferSince = 4;
+// Since these versions, an output sends "done".
 constexpr uint32_t kOutputDoneSince = 2;
 constexpr uint32_t kXdgOutputDoneUntil = 3;
-constexpr uint32_t kAllEdges =
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-// Above other surfaces' exclusive zones (panels): the whole output.
-constexpr int32_t kIgnoreExclusiveZones = -1;
 // A compositor gives the keyboard to a window as it maps it; one that has not given it to the
 // saver by then lets keys type into a window under it.
 constexpr int kKeyboardDeadlineMs = 5000;
@@ -103,13 +93,6 @@ template <class T> void Drop(T*& object, void (*destroy)(T*)) {
     if (object)
         destroy(object);
     object = nullptr;
-}
-
-void Damage(wl_surface* surface, uint32_t compositorVersion) {
-    if (compositorVersion >= kDamageBufferSince)
-        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
-    else
-        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
 }
 
 } // namespace
@@ -520,12 +503,8 @@ void WaylandSaverSurface::Show() {
 void WaylandSaverSurface::Cover(WaylandOutput& o) {
     o.background = wl_compositor_create_surface(compositor_);
     if (layerShell_) {
-        o.layer = zwlr_layer_shell_v1_get_layer_surface(
-            layerShell_, o.background, o.output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
+        o.layer = MakeOverlay(layerShell_, o.background, o.output);
         zwlr_layer_surface_v1_add_listener(o.layer, &WaylandListeners::layer, &o);
-        zwlr_layer_surface_v1_set_size(o.layer, 0, 0);
-        zwlr_layer_surface_v1_set_anchor(o.layer, kAllEdges);
-        zwlr_layer_surface_v1_set_exclusive_zone(o.layer, kIgnoreExclusiveZones);
         zwlr_layer_surface_v1_set_keyboard_interactivity(
             o.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     } else {
@@ -565,7 +544,7 @@ void WaylandSaverSurface::Configured(WaylandOutput& o, int width, int height) {
         o.blackScale = o.scale;
         wl_surface_set_buffer_scale(o.background, o.scale);
         wl_surface_attach(o.background, o.fullBlack, 0, 0);
-        Damage(o.background, compositorVersion_);
+        DamageWhole(o.background, compositorVersion_);
     }
     wl_surface_commit(o.background);
     if (!o.sprite) {
@@ -724,7 +703,7 @@ void WaylandSaverSurface::PresentOn(WaylandOutput& o, const SaverPicture* shown,
             o.spriteSurfaceScale = o.scale;
         }
         wl_surface_attach(o.sprite, buffer, 0, 0);
-        Damage(o.sprite, compositorVersion_);
+        DamageWhole(o.sprite, compositorVersion_);
         replaced = o.spriteBuffer;
         o.spriteBuffer = buffer;
         o.spriteShown = shown;
