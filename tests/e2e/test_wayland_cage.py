@@ -5,12 +5,10 @@ outputs and across the seam: it is placed by the area the compositor gave."""
 import unittest
 
 from cagesession import CageSession, OUTPUTS
-from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
+from travel import rerun_on_slow_draw
 from wayland import WaylandTest
 
 FAST = {"Speed": "50"}
-PLACES = {"first", "second", "across"}
-SAMPLE_SECONDS = 0.2
 # The issue's limit for the first sight of the box, as a generous time-out.
 FIRST_BOX_SECONDS = 5
 
@@ -34,22 +32,7 @@ class WaylandCage(WaylandTest):
         seam = OUTPUTS["X11-2"][0]
         program = self.start_saver(FAST)
         self.wait_for_sprite(FIRST_BOX_SECONDS)
-        seen = set()
-
-        def seen_everywhere():
-            sprite = self.sighting()
-            self.assertIsNotNone(sprite, "the box vanished")
-            if sprite.x + sprite.width <= seam:
-                seen.add("first")
-            elif sprite.x >= seam:
-                seen.add("second")
-            else:
-                seen.add("across")
-            return seen == PLACES
-
-        wait_for_travel(seen_everywhere, TRAVEL_SECONDS,
-                        lambda: f"the box on both outputs and across (seen only {sorted(seen)})",
-                        poll=SAMPLE_SECONDS)
+        self.wait_for_box_on_both_sides_of(seam)
         self.assertTrue(program.running(), program.describe())
 
 

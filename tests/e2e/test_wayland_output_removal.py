@@ -10,11 +10,11 @@ import time
 import unittest
 
 import xwindows
-from windowedchecks import KEY_WINDOW_VARIABLE, KeyWindow
+from windowedchecks import KeyWindow, KeyWindowTest
 from nestedsway import OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
 from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
-from wayland import WaylandTest, settle
-from xharness import WINDOW_SECONDS, Config, wait_until
+from wayland import settle
+from xharness import WINDOW_SECONDS, wait_until
 
 FAST = {"Speed": "50"}
 SAMPLES = 5
@@ -25,17 +25,8 @@ KEPT = OUTPUTS_IN_ORDER[0]
 NEAR_EDGE = 60  # the box's right side this close to the area's right edge
 
 
-class NestedSwayTest(WaylandTest):
+class NestedSwayTest(KeyWindowTest):
     SESSION = NestedSwaySession
-
-    @classmethod
-    def make_session(cls, log_dir):
-        return cls.SESSION(log_dir)
-
-    @classmethod
-    def start_session(cls):
-        super().start_session()
-        cls.key_window_executable = cls.session.copy_in(Config.helper(KEY_WINDOW_VARIABLE))
 
     def park_pointer(self):
         pass  # the pointer is not used here

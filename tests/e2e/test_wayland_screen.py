@@ -8,14 +8,12 @@ import unittest
 
 import xwindows
 from program import UserHome
-from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
+from travel import rerun_on_slow_draw
 from wayland import WaylandTest, settle, shows_desktop
 from xharness import WINDOW_SECONDS, wait_until
 
 FAST = {"Speed": "50"}
 SAMPLES = 5
-SAMPLE_SECONDS = 0.2
-PLACES = {"first", "second", "across"}
 
 
 class WaylandScreen(WaylandTest):
@@ -79,22 +77,7 @@ class WaylandScreen(WaylandTest):
         seam = self.session.outputs()["X11-2"][0]
         program = self.start_saver(FAST)
         self.wait_for_sprite()
-        seen = set()
-
-        def seen_everywhere():
-            sprite = self.sighting()
-            self.assertIsNotNone(sprite, "the box vanished")
-            if sprite.x + sprite.width <= seam:
-                seen.add("first")
-            elif sprite.x >= seam:
-                seen.add("second")
-            else:
-                seen.add("across")
-            return seen == PLACES
-
-        wait_for_travel(seen_everywhere, TRAVEL_SECONDS,
-                        lambda: f"the box on both outputs and across (seen only {sorted(seen)})",
-                        poll=SAMPLE_SECONDS)
+        self.wait_for_box_on_both_sides_of(seam)
         self.assert_still_saving(program)
 
 

@@ -11,8 +11,13 @@ from pictures import Pictures
 from program import Program, UserHome
 from saver import SpriteChecks
 from spritefinder import SpriteError
+from travel import TRAVEL_SECONDS, wait_for_travel
 from waylandsession import DESKTOP_RGB, PANEL_RGB, WaylandSession
 from xharness import Config, ProgramRuns, settings_text, wait_until
+
+# Where the box is looked for against a seam between two outputs side by side, and how often.
+SEAM_PLACES = {"first", "second", "across"}
+SEAM_LOOK_SECONDS = 0.2
 
 GONE_SECONDS = 10
 SETTLE_SECONDS = 0.5
@@ -110,6 +115,26 @@ class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
     def screenshot(self):
         """Every output, with the pointer wherever it shows."""
         return self.session.screenshot(with_pointer=True)
+
+    def wait_for_box_on_both_sides_of(self, seam):
+        """Until the box has been seen wholly left of `seam` (an x in the area), wholly right of
+        it, and across it; every look must find the box. SlowDraw when its run is too slow."""
+        seen = set()
+
+        def seen_everywhere():
+            sprite = self.sighting()
+            self.assertIsNotNone(sprite, "the box vanished")
+            if sprite.x + sprite.width <= seam:
+                seen.add("first")
+            elif sprite.x >= seam:
+                seen.add("second")
+            else:
+                seen.add("across")
+            return seen == SEAM_PLACES
+
+        wait_for_travel(seen_everywhere, TRAVEL_SECONDS,
+                        lambda: f"the box on both outputs and across (seen only {sorted(seen)})",
+                        poll=SEAM_LOOK_SECONDS)
 
     def pointer_shows(self):
         """True when the pointer is seen on the desktop at its place (a check that could

@@ -50,8 +50,9 @@ class KeyWindow:
         self.process.wait()
 
 
-class WindowedTest(WaylandTest):
-    SESSION = None  # a WindowedSession class
+class KeyWindowTest(WaylandTest):
+    """In a session of the class SESSION, with the key window's program copied in."""
+    SESSION = None
 
     @classmethod
     def make_session(cls, log_dir):
@@ -61,6 +62,10 @@ class WindowedTest(WaylandTest):
     def start_session(cls):
         super().start_session()
         cls.key_window_executable = cls.session.copy_in(Config.helper(KEY_WINDOW_VARIABLE))
+
+
+class WindowedTest(KeyWindowTest):
+    SESSION = None  # a WindowedSession class
 
     def park_pointer(self):
         """In the first output's bottom-right corner, where the sprite does not start."""
