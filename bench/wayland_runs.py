@@ -30,17 +30,23 @@ def _percent(seconds, wall):
     return 100 * seconds / wall
 
 
+def saver_home(session):
+    """A home in the session for the saver at the benchmarks' speed, handed to the session's
+    user, and the environment that finds the compositor."""
+    home = UserHome(parent=session.root)
+    home.write_settings(settings_text(Speed=SPEED))
+    session.give(home.path)
+    return home, {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
+                  "XDG_RUNTIME_DIR": session.runtime}
+
+
 @contextlib.contextmanager
 def started_in_session(session, copy):
     """`copy /s` in the Wayland session, with its spawn-to-covered time and the mean time one
     look at the outputs took; stopped on leaving."""
-    home = UserHome(parent=session.root)
+    home, env = saver_home(session)
     program = None
     try:
-        home.write_settings(settings_text(Speed=SPEED))
-        session.give(home.path)
-        env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
-               "XDG_RUNTIME_DIR": session.runtime}
         begun = time.perf_counter()
         program = Program(copy, ["/s"], home, None, extra_env=env, spawn=session.spawn)
         looks = 0

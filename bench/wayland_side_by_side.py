@@ -11,10 +11,10 @@ import subprocess
 import time
 
 import procstat
-from program import Program, UserHome
-from saver_runs import SPEED, ProgramError
+from program import Program
+from saver_runs import ProgramError
 from swaydamage import CountedSway
-from xharness import settings_text
+from wayland_runs import saver_home
 
 OUTPUT_WIDTH = 320
 OUTPUT_HEIGHT = 768
@@ -59,13 +59,9 @@ class BenchSway(CountedSway):
 def started(session, copy, args):
     """`copy args` in the session with its exec-to-black time (to the frame in which sway drew
     the last output's black) and the time a look with grim took."""
-    home = UserHome(parent=session.root)
+    home, env = saver_home(session)
     program = None
     try:
-        home.write_settings(settings_text(Speed=SPEED))
-        session.give(home.path)
-        env = {"WAYLAND_DISPLAY": session.env["WAYLAND_DISPLAY"],
-               "XDG_RUNTIME_DIR": session.runtime}
         mark = session.damage_mark()
         begun = time.perf_counter()  # CLOCK_MONOTONIC, as the library's times
         program = Program(copy, args, home, None, extra_env=env, spawn=session.exec_spawn)
