@@ -120,10 +120,15 @@ void WaylandCurtain::Cover(Output& o) {
 
 void WaylandCurtain::Configured(Output& o, uint32_t serial, uint32_t width, uint32_t height) {
     zwlr_layer_surface_v1_ack_configure(o.layer, serial);
-    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
+    // The same size again (sway configures every overlay as another one comes): the black it
+    // has still fits.
+    const bool fits = o.black && width == o.width && height == o.height;
+    if (fits || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
         wl_surface_commit(o.surface);
         return;
     }
+    o.width = width;
+    o.height = height;
     wl_buffer* before = o.black;
     // The surface's own size at scale 1: black stretched is black wherever it lands.
     o.black = blacks_->Take(static_cast<int>(width), static_cast<int>(height));

@@ -41,6 +41,8 @@ public:
         wl_surface* surface = nullptr;
         zwlr_layer_surface_v1* layer = nullptr;
         wl_buffer* black = nullptr;
+        uint32_t width = 0; // what `black` was made for
+        uint32_t height = 0;
     };
 
     // The compositor's answers, from its events.
