@@ -7,6 +7,7 @@
 #include "LinkTarget.h"
 #include "ProfileEncoding.h"
 #include "ProfileInt.h"
+#include "ProfileLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +30,7 @@ std::optional<std::string> ReadValue(const char* section, const char* key,
     std::string contents;
     if (ReadProfileBytes(file, contents) != ReadStatus::Ok)
         return std::nullopt;
-    const ProfileText profile = DecodeProfile(contents);
+    const ProfileLines profile = SplitProfile(contents);
     const std::optional<std::string_view> value =
         FindValue(profile.text, InProfileEncoding(profile.encoding, section),
                   InProfileEncoding(profile.encoding, key));
@@ -111,13 +112,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         return false;
     }
 
-    // In the file's own encoding, as Windows keeps it.
-    const ProfileText profile = DecodeProfile(contents);
+    // Only the lines written change, in the file's own encoding.
+    const ProfileLines profile = SplitProfile(contents);
     const ProfileEncoding encoding = profile.encoding;
-    const std::string updated = EncodeProfile(
-        encoding, WithValue(profile.text, InProfileEncoding(encoding, section),
-                            InProfileEncoding(encoding, key), InProfileEncoding(encoding, value),
-                            DefaultLineEnd(encoding)));
+    const TextEdit edit = ValueEdit(profile.text, InProfileEncoding(encoding, section),
+                                    InProfileEncoding(encoding, key),
+                                    InProfileEncoding(encoding, value), DefaultLineEnd(encoding));
+    const std::string updated =
+        EditedBytes(contents, profile, edit.begin, edit.end, edit.replacement);
     if (exists && updated == contents)
         return true;
     return ReplaceFileContents(*target, updated, mode);
