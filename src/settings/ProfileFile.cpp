@@ -30,7 +30,7 @@ std::optional<std::string> ReadValue(const char* section, const char* key,
     std::string contents;
     if (ReadProfileBytes(file, contents) != ReadStatus::Ok)
         return std::nullopt;
-    const ProfileLines profile = SplitProfile(contents);
+    const ProfileText profile = DecodeProfile(contents);
     const std::optional<std::string_view> value =
         FindValue(profile.text, InProfileEncoding(profile.encoding, section),
                   InProfileEncoding(profile.encoding, key));
@@ -113,7 +113,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     }
 
     // Only the lines written change, in the file's own encoding.
-    const ProfileLines profile = SplitProfile(contents);
+    const ProfileText profile = DecodeProfile(contents);
     const ProfileEncoding encoding = profile.encoding;
     const TextEdit edit = ValueEdit(profile.text, InProfileEncoding(encoding, section),
                                     InProfileEncoding(encoding, key),
