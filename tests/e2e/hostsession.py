@@ -93,7 +93,7 @@ class HostTest(SaverTest):
     def sanitizer_env(self):
         """A sanitizer build's options for the savers the hosts start: reports go to a directory
         of the session's user, from where the test's end hands them on to where the test run
-        looks; suppression files are read from copies there."""
+        looks; suppression files are read from the user's copies of them."""
         return relocated_sanitizer_env(os.path.join(self.host_home.path, REPORTS),
                                        self._report_dirs, copy_in=self.runner.copy)
 
