@@ -60,6 +60,7 @@ class HostTest(SaverTest):
     def setUp(self):
         super().setUp()
         self.runner = Unprivileged()
+        self.addCleanup(self.runner.close)
         self.user = self.runner.user
         self.host_home = UserHome()
         self.addCleanup(self.host_home.cleanup)
@@ -92,10 +93,9 @@ class HostTest(SaverTest):
     def sanitizer_env(self):
         """A sanitizer build's options for the savers the hosts start: reports go to a directory
         of the session's user, from where the test's end hands them on to where the test run
-        looks; suppression files are read from copies there."""
-        home = self.host_home.path
-        return relocated_sanitizer_env(os.path.join(home, REPORTS), self._report_dirs,
-                                       copy_in=lambda path: shutil.copy(path, home))
+        looks; suppression files are read from the user's copies of them."""
+        return relocated_sanitizer_env(os.path.join(self.host_home.path, REPORTS),
+                                       self._report_dirs, copy_in=self.runner.copy)
 
     def hand_on_sanitizer_reports(self):
         reports = os.path.join(self.host_home.path, REPORTS)

@@ -74,6 +74,7 @@ class SingleInstanceBesideAnotherUser(E2ETest):
     def setUp(self):
         super().setUp()
         self.runner = Unprivileged()
+        self.addCleanup(self.runner.close)
         self.uid = self.runner.uid
         self.runner.give(self.home.path)
         self.addCleanup(self.runner.collect_sanitizer_reports, self.home)
@@ -84,8 +85,8 @@ class SingleInstanceBesideAnotherUser(E2ETest):
 
     def start(self, *args, env=None):
         env = {**self.runner.sanitizer_env(self.home), **(env or {})}
-        program = Program(self.config.executable, args, self.home, self.x.display,
-                          extra_env=env, spawn=self.runner.spawn)
+        program = Program(self.runner.copy(self.config.executable), args, self.home,
+                          self.x.display, extra_env=env, spawn=self.runner.spawn)
         self.addCleanup(self._finish, program)
         return program
 

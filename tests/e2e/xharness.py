@@ -20,7 +20,7 @@ import children
 import xwindows
 from pictures import Pictures
 from pngfile import write_png
-from program import Program, UserHome
+from program import DEFAULT_SOUND_FILE, Program, UserHome
 from waiting import wait_until
 from xserver import XServer
 
@@ -41,7 +41,6 @@ BUTTON_START_FILE = (312, 200, 25, 21)
 BUTTON_BOUNCE_FILE = (312, 224, 25, 21)
 BUTTON_END_FILE = (312, 248, 25, 21)
 SETTINGS_SECTION = "VANTU SKELBIN SCREEN SAVER"
-DEFAULT_SOUND_FILE = "vorbel.wav"
 # What "Save && Close" writes when nothing was stored and nothing was changed.
 DEFAULT_SETTINGS = {
     "speed": "6",
