@@ -357,6 +357,25 @@ class SingleInstanceInAWaylandSession(ManyStarts, WaylandTest):
     def test_many_starts_at_once_in_any_network_namespace_leave_one_saver(self):
         self.assert_many_starts_at_once_leave_one_saver(self.session.spawn)
 
+    def test_a_start_that_names_both_displays_holds_both(self):
+        """As in a Wayland session with Xwayland: here the X server sway runs in stands for
+        it. A later start that knows only one of the two still ends."""
+        self.home.write_settings(settings_text(Start_Sound="yes"))
+        first = self.start("/s", env={"DISPLAY": self.x.display})
+        self.wait_for_sprite()
+        cases = {
+            "only the X display": {"DISPLAY": self.x.display, "WAYLAND_DISPLAY": None},
+            "only the compositor": {},
+        }
+        for what, env in cases.items():
+            with self.subTest(what):
+                audio = self.home.file(f"{len(env)}.raw")
+                later = self.start("/s", env=env, audio_file=audio)
+                self.assert_exits(later, 0, timeout=SECOND_START_SECONDS)
+                self.assertFalse(os.path.exists(audio), "a later start opened the sound device")
+                self.assertEqual(later.output(), ("", ""))
+        self.assert_still_saving(first)
+
 
 if __name__ == "__main__":
     unittest.main()
