@@ -16,14 +16,18 @@ constexpr mode_t kOwnerOnly = 0700;
 
 } // namespace
 
+bool IsPrivateDirectory(const struct stat& info, uid_t uid) {
+    return S_ISDIR(info.st_mode) && info.st_uid == uid &&
+           (info.st_mode & kPermissionBits) == kOwnerOnly;
+}
+
 std::string StandardRuntimeDirectory(const std::string& base, uid_t uid) {
     const std::string path = base + "/" + std::to_string(uid);
     const FileDescriptor dir(open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (!dir.valid() || fstat(dir.get(), &info) != 0)
         return {};
-    if (!S_ISDIR(info.st_mode) || info.st_uid != uid ||
-        (info.st_mode & kPermissionBits) != kOwnerOnly)
+    if (!IsPrivateDirectory(info, uid))
         return {};
     return path;
 }

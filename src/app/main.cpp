@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     // preview beside a full-screen saver, and ends each itself. Only the others take the lock.
     std::optional<SingleInstance> instance;
     if (!RunsInHostWindow(argc, argv, *session)) {
-        instance.emplace();
+        instance.emplace(InstanceDisplaysOf(session->xDisplay));
         if (!instance->Failure().empty())
             std::fprintf(stderr, "vantusav: %s\n", instance->Failure().c_str());
         if (instance->AnotherIsRunning())

@@ -81,6 +81,7 @@ std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv) {
         return std::nullopt;
     }
     session.wayland = choice.wayland;
+    session.xDisplay = environment.display;
     if (!session.wayland && session.waylandConnection_) {
         // Qt's own choice, the saver does not need it
         wl_display_disconnect(session.waylandConnection_);
@@ -100,7 +101,7 @@ std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv) {
 
 DisplaySession::DisplaySession(DisplaySession&& other) noexcept
     : wayland(other.wayland), programChoseQtPlatform(other.programChoseQtPlatform),
-      xDisplayForQt(std::move(other.xDisplayForQt)),
+      xDisplay(std::move(other.xDisplay)), xDisplayForQt(std::move(other.xDisplayForQt)),
       waylandConnection_(other.TakeWaylandConnection()), xConnection_(other.TakeXConnection()) {}
 
 DisplaySession& DisplaySession::operator=(DisplaySession&& other) noexcept {
@@ -108,6 +109,7 @@ DisplaySession& DisplaySession::operator=(DisplaySession&& other) noexcept {
         CloseProbes();
         wayland = other.wayland;
         programChoseQtPlatform = other.programChoseQtPlatform;
+        xDisplay = std::move(other.xDisplay);
         xDisplayForQt = std::move(other.xDisplayForQt);
         waylandConnection_ = other.TakeWaylandConnection();
         xConnection_ = other.TakeXConnection();

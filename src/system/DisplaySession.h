@@ -22,6 +22,8 @@ public:
     bool wayland = false;
     // True when the program chose Qt's platform itself (the user named none).
     bool programChoseQtPlatform = false;
+    // The X display named (-display, else DISPLAY); empty when none is.
+    std::string xDisplay;
     // The X display chosen for Qt's X platform, when the program chose that platform itself;
     // empty otherwise.
     std::string xDisplayForQt;
