@@ -9,6 +9,7 @@
 
 #include "Bounds.h"
 #include "FileNames.h"
+#include "MonitorBounds.h"
 #include "RunMode.h"
 #include "SpriteScale.h"
 #include "StoredSpeed.h"
@@ -43,6 +44,14 @@ QString SaveFailureText(const std::string& file, int error) {
                        "The dialog stays open with your choices; once the file can be written, "
                        "press \"Save & Close\" again.")
         .arg(QString::fromLocal8Bit(file), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+std::vector<TScreenRect> ScreenRects(const std::vector<QRect>& monitors) {
+    std::vector<TScreenRect> rects;
+    rects.reserve(monitors.size());
+    for (const QRect& m : monitors)
+        rects.push_back({m.x(), m.y(), m.width(), m.height()});
+    return rects;
 }
 
 void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
@@ -105,6 +114,8 @@ void TFormMain::PrepareSaver() {
     FormStyle = TFormStyle::fsStayOnTop;
     if (const std::optional<quintptr> host = Application->DisplaySystem().HostWindow())
         ShowInHostWindow(*host);
+    if (!FormMain->InHostWindow())
+        OnResize = [this] { KeepSpriteOnMonitors(); };
     VelocityY = RandomVelocity();
     VelocityX = RandomVelocity();
     FrameStep = kFirstFrameStep;
@@ -133,6 +144,23 @@ void TFormMain::FitSpriteToHost() {
     const int maxLeft = std::max(0, FormMain->Width() - ImageSkelbinSides->Width());
     MoveAllFrames(RangeChecked<int16_t>(std::clamp(ImageSkelbinSides->Top(), 0, maxTop)),
                   RangeChecked<int16_t>(std::clamp(ImageSkelbinSides->Left(), 0, maxLeft)));
+}
+
+// Monitors of different sizes leave parts of the area that no one sees: the sprite starts on a
+// monitor, and one that a change of monitors left where none shows it goes onto the nearest.
+void TFormMain::KeepSpriteOnMonitors() {
+    const std::vector<TScreenRect> monitors = ScreenRects(FormMain->Monitors());
+    if (const std::optional<TSpritePlace> place = PlaceOnMonitors(
+            {FormMain->Height(), FormMain->Width(), monitors}, SpriteSizeNow(), SpritePlaceNow()))
+        MoveAllFrames(RangeChecked<int16_t>(place->top), RangeChecked<int16_t>(place->left));
+}
+
+TSpriteSize TFormMain::SpriteSizeNow() const {
+    return {ImageSkelbinSides->Height(), ImageSkelbinSides->Width()};
+}
+
+TSpritePlace TFormMain::SpritePlaceNow() const {
+    return {ImageSkelbinSides->Top(), ImageSkelbinSides->Left()};
 }
 
 void TFormMain::StartPlacement() {
@@ -277,14 +305,9 @@ int16_t TFormMain::RandomVelocity() {
 
 void TFormMain::CheckBounds() {
     const auto draw = [this] { return RandomVelocity(); };
-    bool bounced = false;
-    bounced |=
-        FitAxis(ImageSkelbinSides->Top(), VelocityY,
-                SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height()), Speed, draw);
-    bounced |=
-        FitAxis(ImageSkelbinSides->Left(), VelocityX,
-                SubChecked<int32_t>(FormMain->Width(), ImageSkelbinSides->Width()), Speed, draw);
-    if (bounced)
+    const std::vector<TScreenRect> monitors = ScreenRects(FormMain->Monitors());
+    if (FitOnMonitors({FormMain->Height(), FormMain->Width(), monitors}, SpriteSizeNow(),
+                      SpritePlaceNow(), VelocityY, VelocityX, Speed, draw))
         PlayCue(BounceSoundFile, BounceSound);
 }
 

@@ -2,6 +2,7 @@
 
 #include "KeysymKey.h"
 #include "X11Connection.h"
+#include "X11Monitors.h"
 #include "X11Pictures.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -156,7 +158,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(xcb_connection_t* c, 
         return nullptr;
     std::unique_ptr<X11SaverWindow> window(
         new X11SaverWindow(c, false, false, *target, title, pictures, client));
-    client.SurfaceAreaChanged(window->LogicalSize());
+    window->ReportArea();
     return window;
 }
 
@@ -261,6 +263,27 @@ QSize X11SaverWindow::LogicalSize() const {
             static_cast<int>(std::floor(target_.size.height() / ratio_))};
 }
 
+void X11SaverWindow::ReportArea() {
+    client_.SurfaceAreaChanged(LogicalSize(), monitors_);
+}
+
+bool X11SaverWindow::ReadMonitors() {
+    std::vector<QRect> monitors;
+    for (const QRect& m : X11Monitors(c_, target_.parent)) {
+        // Only pixels wholly on the monitor count, so that a sprite there is all seen.
+        const int left = static_cast<int>(std::ceil(m.x() / ratio_));
+        const int top = static_cast<int>(std::ceil(m.y() / ratio_));
+        const int right = static_cast<int>(std::floor((m.x() + m.width()) / ratio_));
+        const int bottom = static_cast<int>(std::floor((m.y() + m.height()) / ratio_));
+        if (right > left && bottom > top)
+            monitors.emplace_back(left, top, right - left, bottom - top);
+    }
+    if (monitors == monitors_)
+        return false;
+    monitors_ = std::move(monitors);
+    return true;
+}
+
 QPoint X11SaverWindow::LogicalPoint(int x, int y) const {
     return {static_cast<int>(std::floor(x / ratio_)), static_cast<int>(std::floor(y / ratio_))};
 }
@@ -269,7 +292,13 @@ void X11SaverWindow::Show() {
     if (shown_ || hidden_)
         return;
     shown_ = true;
-    client_.SurfaceAreaChanged(LogicalSize());
+    if (overScreen_) {
+        if (ownConnection_)
+            X11ListenForScreenChanges(c_, target_.parent);
+        screenChangeEvent_ = X11ScreenChangeEvent(c_);
+        ReadMonitors();
+    }
+    ReportArea();
     xcb_map_window(c_, window_);
     if (overScreen_)
         TakeTop();
@@ -350,7 +379,9 @@ void X11SaverWindow::Resize(QSize device) {
                              static_cast<uint32_t>(device.height())};
     xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     xcb_flush(c_);
-    client_.SurfaceAreaChanged(LogicalSize());
+    if (overScreen_)
+        ReadMonitors();
+    ReportArea();
 }
 
 bool X11SaverWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -462,6 +493,9 @@ void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
             keyboard_.Load(c_);
         break;
     default:
+        // Monitors added, moved or taken away, whether or not the root's size changed.
+        if (overScreen_ && screenChangeEvent_ != 0 && type == screenChangeEvent_ && ReadMonitors())
+            ReportArea();
         break;
     }
 }
