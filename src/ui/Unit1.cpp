@@ -177,6 +177,10 @@ void TFormMain::StartPlacement() {
 void TFormMain::FormClose() {
     // Once the window has gone only the end cue may be heard: a start or bounce cue ends here.
     StopCues();
+    // A saver host waits for the process to end before it takes its window away: an end cue
+    // played out there would hold the desktop still, so none plays.
+    if (FormMain->InHostWindow())
+        return;
     PlayCue(EndSoundFile, EndSound);
 }
 
