@@ -1,6 +1,7 @@
 #include "X11SaverWindow.h"
 
 #include "KeysymKey.h"
+#include "LogicalRect.h"
 #include "X11Connection.h"
 #include "X11Monitors.h"
 #include "X11Pictures.h"
@@ -269,15 +270,9 @@ void X11SaverWindow::ReportArea() {
 
 bool X11SaverWindow::ReadMonitors() {
     std::vector<QRect> monitors;
-    for (const QRect& m : X11Monitors(c_, target_.parent)) {
-        // Only pixels wholly on the monitor count, so that a sprite there is all seen.
-        const int left = static_cast<int>(std::ceil(m.x() / ratio_));
-        const int top = static_cast<int>(std::ceil(m.y() / ratio_));
-        const int right = static_cast<int>(std::floor((m.x() + m.width()) / ratio_));
-        const int bottom = static_cast<int>(std::floor((m.y() + m.height()) / ratio_));
-        if (right > left && bottom > top)
-            monitors.emplace_back(left, top, right - left, bottom - top);
-    }
+    for (const QRect& m : X11Monitors(c_, target_.parent))
+        if (const std::optional<QRect> logical = LogicalPixelsWithin(m, ratio_))
+            monitors.push_back(*logical);
     if (monitors == monitors_)
         return false;
     monitors_ = std::move(monitors);
