@@ -26,6 +26,7 @@
 #include <cstring>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 // One output of the compositor, and the saver's surfaces on it.
 struct WaylandOutput {
@@ -492,7 +493,7 @@ void WaylandSaverSurface::Show() {
     if (shown_ || hidden_)
         return;
     shown_ = true;
-    client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
+    client_.SurfaceAreaChanged(QSize(area_.width, area_.height), monitors_);
     for (const auto& output : outputs_)
         if (output->ready)
             Cover(*output);
@@ -625,11 +626,19 @@ void WaylandSaverSurface::UpdateArea() {
         if (output->ready)
             rects.push_back(output->logical);
     const LayoutRect area = AreaOfOutputs(rects);
-    if (area.Empty() || area == area_)
+    if (area.Empty())
         return; // with no output left, the sprite keeps the area it had
+    // Each output where it lies in the area: outputs of different sizes leave parts unseen.
+    std::vector<QRect> monitors;
+    for (const LayoutRect& r : rects)
+        if (!r.Empty())
+            monitors.emplace_back(r.x - area.x, r.y - area.y, r.width, r.height);
+    if (area == area_ && monitors == monitors_)
+        return;
     area_ = area;
+    monitors_ = std::move(monitors);
     if (Showing()) {
-        client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
+        client_.SurfaceAreaChanged(QSize(area_.width, area_.height), monitors_);
         SchedulePresent();
     }
 }

@@ -136,6 +136,7 @@ private:
 
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
     LayoutRect area_;
+    std::vector<QRect> monitors_; // each output in the area's pixels
     std::unique_ptr<WaylandBlacks> blacks_;
     std::unique_ptr<WaylandPictures> pictureBuffers_;
 

@@ -12,6 +12,7 @@ import time
 
 import children
 import installed
+import randr
 import xwindows
 from program import UserHome
 from saver import BARE_ROOT_RGB, SaverTest
@@ -37,15 +38,6 @@ def has_sanitizer_report(path):
     return any(marker in text for marker in SANITIZER_MARKERS)
 
 
-def set_monitors(x, rects):
-    """RandR monitors over the one output, as a desk with several monitors shows them."""
-    for number, (mx, my, w, h) in enumerate(rects):
-        # The first takes the output's place; the others are monitors without an output.
-        output = "screen" if number == 0 else "none"
-        x.run(["xrandr", "--setmonitor", f"vantusav-{number}", f"{w}/{w}x{h}/{h}+{mx}+{my}",
-               output])
-
-
 class HostTest(SaverTest):
     MONITORS = None  # None: the screen's one monitor
 
@@ -54,7 +46,7 @@ class HostTest(SaverTest):
         installed.install()
         super().setUpClass()
         if cls.MONITORS:
-            set_monitors(cls.x, cls.MONITORS)
+            randr.set_monitors(cls.x, cls.MONITORS)
         cls.log_dir = os.path.join(cls.config.artifacts, cls.__name__)
 
     def setUp(self):
