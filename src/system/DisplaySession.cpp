@@ -1,5 +1,6 @@
 #include "DisplaySession.h"
 
+#include "CompositorSocket.h"
 #include "ProgramInfo.h"
 #include "SessionChoice.h"
 
@@ -9,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -43,6 +47,41 @@ bool XAnswers(const std::string& display, xcb_connection_t*& xConnection) {
     return true;
 }
 
+// The extension Xwayland offers, and no other X server.
+constexpr char kXwaylandExtension[] = "XWAYLAND";
+
+bool IsXwayland(xcb_connection_t* c) {
+    if (!c)
+        return false;
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        c, xcb_query_extension(c, std::strlen(kXwaylandExtension), kXwaylandExtension), nullptr);
+    const bool present = reply && reply->present;
+    std::free(reply);
+    return present;
+}
+
+// The process that started the local X server on `c` (a compositor starts its Xwayland itself);
+// 0 when not known.
+pid_t XServerParent(xcb_connection_t* c) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (!c || getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.pid <= 0)
+        return 0;
+    // "PID (NAME) STATE PPID ...", where NAME may hold anything
+    std::ifstream stat("/proc/" + std::to_string(peer.pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos)
+        return 0;
+    char state = 0;
+    long parent = 0;
+    if (std::sscanf(line.c_str() + nameEnd + 1, " %c %ld", &state, &parent) != 2)
+        return 0;
+    return static_cast<pid_t>(parent);
+}
+
 bool WaylandAnswers(wl_display*& waylandConnection) {
     // A name without a directory lies in the runtime directory; without one there is nothing to
     // find (and libwayland would say so on the standard error).
@@ -56,7 +95,7 @@ bool WaylandAnswers(wl_display*& waylandConnection) {
 
 } // namespace
 
-std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv) {
+std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv, bool coversScreen) {
     DisplaySession session;
     SessionEnvironment environment;
     environment.qtPlatform = QtOption(argc, argv, "platform");
@@ -73,14 +112,32 @@ std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv) {
         return *x;
     };
     environment.waylandAnswers = [&] { return WaylandAnswers(session.waylandConnection_); };
+    environment.coversScreen = coversScreen;
+    environment.sessionType = Env("XDG_SESSION_TYPE");
+    environment.xIsXwayland = [&] { return IsXwayland(session.xConnection_); };
+    environment.findCompositor = [&] {
+        FoundCompositor found =
+            FindCompositor(Env("XDG_RUNTIME_DIR"), geteuid(), XServerParent(session.xConnection_));
+        if (session.waylandConnection_)
+            wl_display_disconnect(session.waylandConnection_); // Qt's choice, not the saver's
+        session.waylandConnection_ = found.connection;
+        return found.name;
+    };
 
     const SessionChoice choice = ChooseSession(environment);
+    if (!choice.refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgramName, choice.refusal.c_str());
+        return std::nullopt;
+    }
     if (!choice.canRun) {
         std::fprintf(stderr, "%s: cannot connect to a display: %s\n", kProgramName,
                      choice.problem.c_str());
         return std::nullopt;
     }
     session.wayland = choice.wayland;
+    // Named for every part that looks for it from now on: Qt, the lock, the saver's surface.
+    if (!choice.waylandDisplay.empty())
+        setenv("WAYLAND_DISPLAY", choice.waylandDisplay.c_str(), 1);
     if (!session.wayland && session.waylandConnection_) {
         // Qt's own choice, the saver does not need it
         wl_display_disconnect(session.waylandConnection_);
