@@ -67,16 +67,17 @@ std::vector<std::string> CompositorSocketNames(std::vector<std::string> names) {
     return names;
 }
 
-int ChosenCompositor(const std::vector<pid_t>& servers, pid_t preferredServer) {
+int ChosenCompositor(const std::vector<pid_t>& servers, const std::vector<pid_t>& xServerKin) {
     if (servers.empty())
         return -1;
-    if (preferredServer > 0)
-        if (const auto it = std::ranges::find(servers, preferredServer); it != servers.end())
-            return static_cast<int>(it - servers.begin());
+    for (size_t i = 0; i < servers.size(); ++i)
+        if (servers[i] > 0 && std::ranges::find(xServerKin, servers[i]) != xServerKin.end())
+            return static_cast<int>(i);
     return 0;
 }
 
-FoundCompositor FindCompositor(const std::string& runtimeDir, uid_t uid, pid_t preferredServer) {
+FoundCompositor FindCompositor(const std::string& runtimeDir, uid_t uid,
+                               const std::vector<pid_t>& xServerKin) {
     if (runtimeDir.empty() || !IsPrivateDirectory(runtimeDir, uid))
         return {};
     std::vector<FoundCompositor> answering;
@@ -90,7 +91,7 @@ FoundCompositor FindCompositor(const std::string& runtimeDir, uid_t uid, pid_t p
             servers.push_back(ServerOf(c));
         }
     }
-    const int chosen = ChosenCompositor(servers, preferredServer);
+    const int chosen = ChosenCompositor(servers, xServerKin);
     FoundCompositor found;
     for (int i = 0; i < static_cast<int>(answering.size()); ++i) {
         if (i == chosen)

@@ -12,9 +12,10 @@ struct wl_display;
 // "wayland-1", ...; not their ".lock" files), in the order of their numbers.
 std::vector<std::string> CompositorSocketNames(std::vector<std::string> names);
 
-// Which of the sockets found to take: the first served by `preferredServer` (the process that
-// started the X server, when known; 0 when not), else the first. -1 when none was found.
-int ChosenCompositor(const std::vector<pid_t>& servers, pid_t preferredServer);
+// Which of the sockets found, served by `servers` (0 where not known), to take: the first served
+// by one of `xServerKin` (the X server's process and the one that started it, when known), else
+// the first. -1 when none was found.
+int ChosenCompositor(const std::vector<pid_t>& servers, const std::vector<pid_t>& xServerKin);
 
 struct FoundCompositor {
     std::string name;                 // its socket's name in the runtime directory; empty: none
@@ -23,4 +24,5 @@ struct FoundCompositor {
 
 // A compositor that answers on a socket of user `uid` in `runtimeDir`, which must be that user's
 // private directory. Connects to each socket found; keeps the connection to the one chosen.
-FoundCompositor FindCompositor(const std::string& runtimeDir, uid_t uid, pid_t preferredServer);
+FoundCompositor FindCompositor(const std::string& runtimeDir, uid_t uid,
+                               const std::vector<pid_t>& xServerKin);

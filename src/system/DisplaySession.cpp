@@ -5,6 +5,7 @@
 #include "SessionChoice.h"
 
 #include <wayland-client-core.h>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,12 +49,12 @@ bool XAnswers(const std::string& display, xcb_connection_t*& xConnection) {
     return true;
 }
 
-// The extension Xwayland offers, and no other X server.
+// The extension Xwayland offers since its version 23.1; before that, the names it gives the
+// compositor's outputs.
 constexpr char kXwaylandExtension[] = "XWAYLAND";
+constexpr char kXwaylandOutputPrefix[] = "XWAYLAND";
 
-bool IsXwayland(xcb_connection_t* c) {
-    if (!c)
-        return false;
+bool HasXwaylandExtension(xcb_connection_t* c) {
     xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
         c, xcb_query_extension(c, std::strlen(kXwaylandExtension), kXwaylandExtension), nullptr);
     const bool present = reply && reply->present;
@@ -60,18 +62,41 @@ bool IsXwayland(xcb_connection_t* c) {
     return present;
 }
 
-// The process that started the local X server on `c` (a compositor starts its Xwayland itself);
-// 0 when not known.
-pid_t XServerParent(xcb_connection_t* c) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (!c || getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.pid <= 0)
-        return 0;
-    // "PID (NAME) STATE PPID ...", where NAME may hold anything
-    std::ifstream stat("/proc/" + std::to_string(peer.pid) + "/stat");
+bool HasXwaylandOutput(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_randr_get_screen_resources_current_reply_t* resources =
+        screen ? xcb_randr_get_screen_resources_current_reply(
+                     c, xcb_randr_get_screen_resources_current(c, screen->root), nullptr)
+               : nullptr;
+    if (!resources)
+        return false;
+    const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources);
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        xcb_randr_get_output_info_reply_t* info = xcb_randr_get_output_info_reply(
+            c, xcb_randr_get_output_info(c, outputs[i], resources->config_timestamp), nullptr);
+        if (!info)
+            continue;
+        const std::string name(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info)),
+                               xcb_randr_get_output_info_name_length(info));
+        found = name.rfind(kXwaylandOutputPrefix, 0) == 0;
+        std::free(info);
+    }
+    std::free(resources);
+    return found;
+}
+
+bool IsXwayland(xcb_connection_t* c) {
+    return c && (HasXwaylandExtension(c) || HasXwaylandOutput(c));
+}
+
+// The parent of process `pid`; 0 when not known.
+pid_t ParentOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    std::getline(stat, line);
+    std::getline(in, line);
+    // "PID (NAME) STATE PPID ...", where NAME may hold anything
     const size_t nameEnd = line.rfind(')');
     if (nameEnd == std::string::npos)
         return 0;
@@ -80,6 +105,18 @@ pid_t XServerParent(xcb_connection_t* c) {
     if (std::sscanf(line.c_str() + nameEnd + 1, " %c %ld", &state, &parent) != 2)
         return 0;
     return static_cast<pid_t>(parent);
+}
+
+// The process behind the local X server's socket, and the one that started it: a compositor that
+// starts its Xwayland either listens on the X socket itself or is Xwayland's parent. Empty for a
+// server over the network.
+std::vector<pid_t> XServerKin(xcb_connection_t* c) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (!c || getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.pid <= 0)
+        return {};
+    return {peer.pid, ParentOf(peer.pid)};
 }
 
 bool WaylandAnswers(wl_display*& waylandConnection) {
@@ -117,7 +154,7 @@ std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv, bool c
     environment.xIsXwayland = [&] { return IsXwayland(session.xConnection_); };
     environment.findCompositor = [&] {
         FoundCompositor found =
-            FindCompositor(Env("XDG_RUNTIME_DIR"), geteuid(), XServerParent(session.xConnection_));
+            FindCompositor(Env("XDG_RUNTIME_DIR"), geteuid(), XServerKin(session.xConnection_));
         if (session.waylandConnection_)
             wl_display_disconnect(session.waylandConnection_); // Qt's choice, not the saver's
         session.waylandConnection_ = found.connection;

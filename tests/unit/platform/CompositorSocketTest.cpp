@@ -24,18 +24,18 @@ TEST(CompositorSocket, OnlyTheCompositorsSocketsAreTriedInTheOrderOfTheirNumbers
 TEST(CompositorSocket, TheCompositorThatStartedTheXServerIsChosenElseTheFirst) {
     struct Case {
         const char* name;
-        std::vector<pid_t> servers;
-        pid_t preferred;
+        std::vector<pid_t> servers, xServerKin;
         int chosen;
     };
     for (const Case& c : {
-             Case{"none found", {}, 42, -1},
-             Case{"the X server's own", {7, 42, 9}, 42, 1},
-             Case{"the X server's not among them", {7, 9}, 42, 0},
-             Case{"the X server's starter unknown", {7, 9}, 0, 0},
-             Case{"a server whose process is not known", {0, 9}, 0, 0},
+             Case{"none found", {}, {42, 1}, -1},
+             Case{"the one listening on the X socket", {7, 42, 9}, {42, 1}, 1},
+             Case{"the one that started the X server", {7, 9, 42}, {5, 42}, 2},
+             Case{"the X server's not among them", {7, 9}, {42, 1}, 0},
+             Case{"the X server's process not known", {7, 9}, {}, 0},
+             Case{"a server whose process is not known", {9, 0}, {0, 0}, 0},
          })
-        EXPECT_EQ(ChosenCompositor(c.servers, c.preferred), c.chosen) << c.name;
+        EXPECT_EQ(ChosenCompositor(c.servers, c.xServerKin), c.chosen) << c.name;
 }
 
 class CompositorSearch : public TempDirTest {};
@@ -59,21 +59,21 @@ TEST_F(CompositorSearch, OnlyASocketInTheUsersPrivateDirectoryIsTaken) {
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     const int fd = ListeningSocket(dir + "/wayland-3");
     ASSERT_GE(fd, 0);
-    FoundCompositor found = FindCompositor(dir, geteuid(), 0);
+    FoundCompositor found = FindCompositor(dir, geteuid(), {});
     EXPECT_EQ(found.name, "wayland-3");
     EXPECT_NE(found.connection, nullptr);
     if (found.connection)
         wl_display_disconnect(found.connection);
 
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0); // others may put a socket of theirs there
-    found = FindCompositor(dir, geteuid(), 0);
+    found = FindCompositor(dir, geteuid(), {});
     EXPECT_TRUE(found.name.empty());
     EXPECT_EQ(found.connection, nullptr);
     ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
 
-    EXPECT_TRUE(FindCompositor(dir, geteuid() + 1, 0).name.empty()) << "another user's";
+    EXPECT_TRUE(FindCompositor(dir, geteuid() + 1, {}).name.empty()) << "another user's";
     close(fd);
-    EXPECT_TRUE(FindCompositor(dir, geteuid(), 0).name.empty()) << "no one answers";
+    EXPECT_TRUE(FindCompositor(dir, geteuid(), {}).name.empty()) << "no one answers";
 }
 
 } // namespace
