@@ -92,6 +92,9 @@ constexpr uint32_t kActivationVersion = 1;
 // A compositor that activates the saver's window gives it the keyboard in the same breath; one
 // that has not by then refused.
 constexpr int kTopBackDeadlineMs = 1000;
+// While another window has the keyboard, if only for a moment, a key could reach it: a window
+// that takes it again and again is left to it after the burst of raises, sooner than under X.
+constexpr int64_t kTopBackIntervalMs = 5000;
 // The serial a request to be activated names: none, as the saver has seen no user action (the
 // first one ends it); the seat it names is the one whose pointer is on the surface.
 constexpr uint32_t kNoUserAction = 0;
@@ -356,7 +359,8 @@ bool WaylandSaverSurface::CanCover(wl_display* display) {
 WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection,
                                          const QString& title, SaverPictures pictures,
                                          SaverSurfaceClient& client)
-    : connection_(std::move(connection)), title_(title), pictures_(pictures), client_(client) {
+    : connection_(std::move(connection)), title_(title), pictures_(pictures), client_(client),
+      topTakenBack_(kRaiseBurst, kTopBackIntervalMs) {
     connection_->OnLost([this] {
         if (!hidden_)
             client_.SurfaceGone(); // the compositor went away: nothing will show the saver

@@ -169,7 +169,7 @@ private:
     wl_surface* tokenFor_ = nullptr; // the surface to activate with it
     bool takingTopBack_ = false;
     QTimer topBackDeadline_;
-    RaiseBudget topTakenBack_{kRaiseBurst, kRaiseIntervalMs};
+    RaiseBudget topTakenBack_;
     QElapsedTimer clock_;
 
     std::vector<wl_surface*> retired_; // unmapped, destroyed when retireCheck_ is answered
