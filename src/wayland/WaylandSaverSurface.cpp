@@ -89,9 +89,10 @@ constexpr uint32_t kXdgOutputDoneUntil = 3;
 // saver by then lets keys type into a window under it.
 constexpr int kKeyboardDeadlineMs = 5000;
 constexpr uint32_t kActivationVersion = 1;
-// A compositor that activates the saver's window gives it the keyboard in the same breath; one
-// that has not by then refused.
-constexpr int kTopBackDeadlineMs = 1000;
+// A compositor that activates the saver's window gives it the keyboard before it answers the
+// next round trip (a refusal ends the saver then); the top may come a little later, but one that
+// has not come by this time will not.
+constexpr int kTopBackDeadlineMs = 3000;
 // While another window has the keyboard, if only for a moment, a key could reach it: a window
 // that takes it again and again is left to it after the burst of raises, sooner than under X.
 constexpr int64_t kTopBackIntervalMs = 5000;
