@@ -3,11 +3,7 @@
 shell, where the saver is a full-screen window of each output; its desktop is its own default
 background, and it draws its pointer into its window."""
 
-import os
-
-from waiting import wait_until
-from waylandsession import WaylandError
-from windowedsession import COMPOSITOR_START_SECONDS, WindowedSession
+from windowedsession import WindowedSession, XwaylandSession
 
 OUTPUT_SIZE = (1024, 768)
 OUTPUT_COUNT = 2
@@ -34,34 +30,8 @@ class MutterSession(WindowedSession):
         return found[:1] or None
 
 
-class MutterXwaylandSession(MutterSession):
-    """The same with its X server, Xwayland, which mutter starts and names in DISPLAY (and its
-    authority file in XAUTHORITY) for the programs of the session."""
+class MutterXwaylandSession(XwaylandSession, MutterSession):
+    """The same with its X server, Xwayland, which mutter starts."""
 
     def compositor_command(self):
         return ["mutter", "--nested", "--wayland"]
-
-    def x_env(self):
-        """DISPLAY and XAUTHORITY as mutter gives them to a program of the session."""
-        display, authority = wait_until(lambda: xwayland_of(self.compositor_pid()),
-                                        COMPOSITOR_START_SECONDS, "mutter's Xwayland to start",
-                                        error=WaylandError)
-        return {"DISPLAY": display, "XAUTHORITY": authority}
-
-
-def xwayland_of(compositor):
-    """(display, authority file) of the Xwayland that process `compositor` started; None while
-    there is none."""
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                parent = int(f.read().rpartition(")")[2].split()[1])
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                args = f.read().decode(errors="replace").split("\0")
-        except (OSError, ValueError, IndexError):
-            continue  # gone meanwhile
-        if parent == compositor and os.path.basename(args[0]) == "Xwayland":
-            display = next((a for a in args[1:] if a.startswith(":")), None)
-            authority = next((b for a, b in zip(args, args[1:]) if a == "-auth"), None)
-            return (display, authority) if display and authority else None
-    return None
