@@ -156,7 +156,7 @@ std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv, bool c
         FoundCompositor found =
             FindCompositor(Env("XDG_RUNTIME_DIR"), geteuid(), XServerKin(session.xConnection_));
         if (session.waylandConnection_)
-            wl_display_disconnect(session.waylandConnection_); // Qt's choice, not the saver's
+            wl_display_disconnect(session.waylandConnection_); // one asked for Qt's platform
         session.waylandConnection_ = found.connection;
         return found.name;
     };

@@ -57,9 +57,9 @@ void HoldInputOfTheCompositor(const SessionEnvironment& e, bool programsPlatform
     if (found.empty()) {
         choice.canRun = false;
         choice.qtPlatform.clear();
-        choice.refusal = why + ", and no Wayland compositor of this user's answers in "
-                               "XDG_RUNTIME_DIR: an X client cannot hold its keyboard; not "
-                               "covering the screen";
+        choice.refusal = why + ", whose compositor's keyboard an X client cannot hold, and no "
+                               "Wayland compositor of this user's answers in XDG_RUNTIME_DIR; "
+                               "not covering the screen";
         return;
     }
     choice.wayland = true;
