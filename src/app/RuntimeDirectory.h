@@ -4,12 +4,7 @@
 // server there, Qt and the lock the compositor's socket.
 
 #include <string>
-#include <sys/stat.h>
 #include <sys/types.h>
-
-// True when `info` is of a directory of user `uid` that no one else may enter (mode 0700): what
-// is in it, only that user (and root) can open.
-bool IsPrivateDirectory(const struct stat& info, uid_t uid);
 
 // "<base>/<uid>" when it is a directory (not a link) of user `uid` that no one else may enter
 // (mode 0700); empty otherwise.

@@ -1,7 +1,7 @@
 #include "WaylandSocketLock.h"
 
 #include "FileDescriptor.h"
-#include "RuntimeDirectory.h"
+#include "PrivateDirectory.h"
 
 #include <cerrno>
 #include <cstdlib>

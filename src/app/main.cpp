@@ -27,9 +27,12 @@ namespace {
 // The exit code when the program's part on Qt cannot be loaded: it is not installed whole.
 constexpr int kPartMissing = 1;
 
+bool IsSaver(int argc, char** argv) {
+    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver;
+}
+
 bool RunsInHostWindow(int argc, char** argv, const DisplaySession& session) {
-    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver &&
-           SaverHostWindowNamed(session.wayland);
+    return IsSaver(argc, argv) && SaverHostWindowNamed(session.wayland);
 }
 
 } // namespace
@@ -46,7 +49,9 @@ int main(int argc, char** argv) {
     // The environment is changed before any thread can read it: no library may start a bus.
     KeepSessionBusFromAutolaunching();
 
-    std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv);
+    // A saver in a host's window leaves the input to the host; one over the screen must hold it.
+    const bool coversScreen = IsSaver(argc, argv) && !NamedSaverHostWindow();
+    std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv, coversScreen);
     if (!session)
         return 1;
 

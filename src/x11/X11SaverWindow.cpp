@@ -23,10 +23,6 @@ namespace {
 
 // Until the window is viewable, and while another client holds the keyboard, a grab fails.
 constexpr int kGrabRetryMs = 100;
-// Another window that wants the top too gets it back at once; the saver takes it back at most
-// this often, so that neither keeps the server busy.
-constexpr int kRaiseBurst = 3;
-constexpr int64_t kRaiseIntervalMs = 250;
 constexpr uint32_t kBlack = 0;
 constexpr uint8_t kPropertyBits = 8;
 constexpr uint8_t kCardinalBits = 32;
