@@ -1,0 +1,292 @@
+"""The program as its own idle watcher (`vantusav --after-idle SECONDS`), run with the README's
+line for each desktop, the idle time cut short: under GNOME's compositor (mutter nested, its
+idle monitor on the session's private bus), in sway (KDE's idle protocol, which sway 1.7
+offers), and on an X server (the screen-saver extension). Each time: nothing at once, the saver
+after the idle time, a key ends it, the next idle period starts it again, and SIGTERM ends the
+watcher and its saver with nothing left. An inhibitor held keeps the saver off until it goes:
+GNOME's session manager (a stand-in on the private bus, holding a video player's), sway's
+idle inhibitor on a window, and on X a player's resets of the server's screen saver."""
+
+import os
+import re
+import select
+import signal
+import subprocess
+import time
+import unittest
+
+import xwindows
+from muttersession import MutterSession
+from saver import SaverTest
+from wayland import WaylandTest, shows_desktop
+from windowedchecks import WindowedTest
+from xharness import EXIT_SECONDS, wait_until
+
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+# The README's line for GNOME, up to its "&" (a comment may follow).
+AFTER_IDLE_LINE = re.compile(r"^(vantusav --after-idle (\d+)) &(\s+#.*)?$", re.M)
+IDLE_SECONDS = 2
+IDLE_START_SECONDS = 20
+GONE_SECONDS = 10
+# How long an inhibited session stays without a saver in the test: several idle times.
+INHIBITED_SECONDS = 4 * IDLE_SECONDS
+# The saver's end cue may hold it this long once told to end, and the watcher waits for it.
+TERM_SECONDS = 15 + EXIT_SECONDS
+STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sessionmanager_standin.py")
+SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with python3-dbus and python3-gi
+STANDIN_SECONDS = 20
+PIPE_READ_BYTES = 4096
+KEY_WINDOW_APP_ID = "vantusav-e2e-key-window"
+
+
+def readme_after_idle_args():
+    """The README's GNOME line as arguments, with the test's idle time."""
+    with open(README) as f:
+        found = AFTER_IDLE_LINE.search(f.read())
+    if found is None:
+        raise AssertionError("no `vantusav --after-idle N &` line in the README")
+    return ["--after-idle", str(IDLE_SECONDS)]
+
+
+def children_of(pid):
+    """{pid: command line} of the living children of `pid`."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                stat = f.read().decode("utf-8", "replace")
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
+        except OSError:
+            continue
+        state, parent = stat[stat.rindex(")") + 2:].split()[:2]
+        if int(parent) == pid and state != "Z":
+            found[int(entry)] = command
+    return found
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as f:
+            stat = f.read().decode("utf-8", "replace")
+    except OSError:
+        return False
+    return stat[stat.rindex(")") + 2:].split()[0] != "Z"
+
+
+class AfterIdleChecks:
+    """What every desktop's watcher must do. The class gives start_watcher(), covered() (the
+    saver shows), uncovered() (the desktop shows), press_key() and hold_inhibitor() (a context
+    in which an inhibitor is held; None where the set-up cannot hold one)."""
+
+    def the_saver_of(self, watcher):
+        """The one saver the watcher runs, once there is one: its pid."""
+        def one():
+            savers = children_of(watcher.pid)
+            self.assertLessEqual(len(savers), 1, f"more than one saver: {savers}")
+            return next(iter(savers), None)
+
+        pid = wait_until(one, GONE_SECONDS, "the watcher's saver")
+        self.assertTrue(children_of(watcher.pid)[pid].endswith(" /s"), children_of(watcher.pid))
+        return pid
+
+    def wait_covered(self):
+        wait_until(self.covered, IDLE_START_SECONDS, "the saver after the idle time")
+
+    def wait_uncovered(self, what):
+        wait_until(self.uncovered, GONE_SECONDS, what)
+
+    def test_idle_starts_the_saver_a_key_ends_it_and_sigterm_ends_both(self):
+        watcher = self.start_watcher()
+        self.assertTrue(self.uncovered(), "the saver came at once")
+        for _ in range(2):
+            self.wait_covered()
+            saver = self.the_saver_of(watcher)
+            self.press_key()
+            self.wait_uncovered("the saver to end on a key")
+            wait_until(lambda: not alive(saver), GONE_SECONDS, "the saver's process to end")
+            self.assertTrue(watcher.running(), watcher.describe())
+        # The next idle period starts it once more; SIGTERM then ends both.
+        self.wait_covered()
+        saver = self.the_saver_of(watcher)
+        watcher.send_signal(signal.SIGTERM)
+        self.assert_exits(watcher, 0, timeout=TERM_SECONDS)
+        self.assertFalse(alive(saver), "the saver outlived its watcher")
+        self.wait_uncovered("the desktop once the watcher has ended")
+
+    def test_an_inhibitor_held_keeps_the_saver_from_starting(self):
+        with self.hold_inhibitor() as release:
+            watcher = self.start_watcher()
+            deadline = time.monotonic() + INHIBITED_SECONDS
+            while time.monotonic() < deadline:
+                self.assertEqual({}, children_of(watcher.pid), "a saver while inhibited")
+                time.sleep(IDLE_SECONDS / 4)
+            self.assertTrue(self.uncovered(), "the screen was covered while inhibited")
+            release()
+            # Without it, idle time starts the saver (the check above could fail).
+            self.wait_covered()
+            self.the_saver_of(watcher)
+
+
+class XAfterIdle(AfterIdleChecks, SaverTest):
+    def start_watcher(self):
+        self.home.write_settings("")
+        return self.start(*readme_after_idle_args())
+
+    def covered(self):
+        try:
+            return self.finder.find(self.screenshot()) is not None
+        except Exception:
+            return False
+
+    def uncovered(self):
+        return self.screenshot().non_black_bounds() == (0, 0, self.x.width, self.x.height)
+
+    def press_key(self):
+        xwindows.keys(self.x, "a")
+
+    def hold_inhibitor(self):
+        return XResets(self)
+
+
+class XResets:
+    """A video player's keeping the X screen saver off: the server's screen saver reset every
+    half idle time (as SDL and mpv do, and `xdg-screensaver reset`)."""
+
+    def __init__(self, test):
+        self.test = test
+        self.process = None
+
+    def __enter__(self):
+        period = IDLE_SECONDS / 4
+        self.process = subprocess.Popen(
+            ["sh", "-c", f"while :; do xset s reset; sleep {period}; done"], env=self.test.x.env(),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        return self.release
+
+    def release(self):
+        if self.process is not None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            self.process.wait()
+            self.process = None
+
+    def __exit__(self, *exc):
+        self.release()
+
+
+class SwayAfterIdle(AfterIdleChecks, WaylandTest):
+    def start_watcher(self):
+        self.home.write_settings("")
+        self.session.give(self.home.path)
+        return self.start(*readme_after_idle_args())
+
+    def covered(self):
+        return not shows_desktop(self.screenshot())
+
+    def uncovered(self):
+        return shows_desktop(self.screenshot())
+
+    def press_key(self):
+        xwindows.keys(self.x, "a")
+
+    def hold_inhibitor(self):
+        return SwayInhibitor(self)
+
+
+class SwayInhibitor:
+    """A window that holds sway's idle inhibitor while it is open, as a video player's does."""
+
+    def __init__(self, test):
+        self.test = test
+        self.window = None
+
+    def __enter__(self):
+        from windowedchecks import KeyWindow
+        from xharness import Config
+        session = self.test.session
+        executable = session.copy_in(Config.helper("VANTUSAV_E2E_KEY_WINDOW"))
+        log = os.path.join(session.root, f"inhibiting-window-{time.monotonic_ns()}.log")
+        self.window = KeyWindow(session, executable, log)
+        wait_until(lambda: "shown" in self.window.lines(), GONE_SECONDS, "the window to show")
+        session.run(["swaymsg", f'[app_id="{KEY_WINDOW_APP_ID}"] inhibit_idle open'])
+        return self.release
+
+    def release(self):
+        if self.window is not None:
+            self.window.stop()
+            self.window = None
+
+    def __exit__(self, *exc):
+        self.release()
+
+
+class MutterAfterIdle(AfterIdleChecks, WindowedTest):
+    SESSION = MutterSession
+
+    def start_watcher(self):
+        self.home.write_settings("")
+        self.session.give(self.home.path)
+        return self.start(*readme_after_idle_args(), env={
+            "DBUS_SESSION_BUS_ADDRESS": self.session.session_bus_address,
+            "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "wayland"})
+
+    def covered(self):
+        return not self.shows_desktop(self.screenshot())
+
+    def uncovered(self):
+        return self.shows_desktop(self.screenshot())
+
+    def press_key(self):
+        xwindows.keys(self.x, "a")
+
+    def hold_inhibitor(self):
+        return GnomeInhibitor(self)
+
+
+class GnomeInhibitor:
+    """The session manager's stand-in on the session's bus, holding a video player's idle
+    inhibitor until released."""
+
+    def __init__(self, test):
+        self.test = test
+        self.process = None
+
+    def __enter__(self):
+        session = self.test.session
+        script = session.copy_in(STANDIN)
+        self.process = session.spawn([SYSTEM_PYTHON, script, session.session_bus_address],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL)
+        self.wait_for("ready")
+        return self.release
+
+    def wait_for(self, word):
+        text = b""
+        deadline = time.monotonic() + STANDIN_SECONDS
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.process.stdout], [], [], deadline - time.monotonic())
+            chunk = os.read(self.process.stdout.fileno(), PIPE_READ_BYTES) if ready else b""
+            if ready and not chunk:
+                break
+            text += chunk
+            if any(line.startswith(word) for line in text.decode("utf-8", "replace").split("\n")):
+                return
+        raise AssertionError(f"the session manager's stand-in gave no {word}: {text!r}")
+
+    def release(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.send_signal(signal.SIGUSR1)
+            self.wait_for("Uninhibit")
+
+    def __exit__(self, *exc):
+        if self.process is not None:
+            self.process.terminate()
+            self.process.wait()
+            self.process.stdout.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
