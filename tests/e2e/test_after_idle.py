@@ -98,8 +98,14 @@ class AfterIdleChecks:
     def wait_uncovered(self, what):
         wait_until(self.uncovered, GONE_SECONDS, what)
 
+    def start_watcher_after_input(self):
+        """The idle time counts from the last input, not from the watcher's start: a user who
+        has just typed the line."""
+        self.press_key()
+        return self.start_watcher()
+
     def test_idle_starts_the_saver_a_key_ends_it_and_sigterm_ends_both(self):
-        watcher = self.start_watcher()
+        watcher = self.start_watcher_after_input()
         self.assertTrue(self.uncovered(), "the saver came at once")
         for _ in range(2):
             self.wait_covered()
@@ -118,7 +124,7 @@ class AfterIdleChecks:
 
     def test_an_inhibitor_held_keeps_the_saver_from_starting(self):
         with self.hold_inhibitor() as release:
-            watcher = self.start_watcher()
+            watcher = self.start_watcher_after_input()
             deadline = time.monotonic() + INHIBITED_SECONDS
             while time.monotonic() < deadline:
                 self.assertEqual({}, children_of(watcher.pid), "a saver while inhibited")
