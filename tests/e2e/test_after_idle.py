@@ -8,7 +8,6 @@ GNOME's session manager (a stand-in on the private bus, holding a video player's
 idle inhibitor on a window, and on X a player's resets of the server's screen saver."""
 
 import os
-import re
 import select
 import signal
 import subprocess
@@ -17,14 +16,12 @@ import unittest
 
 import xwindows
 from muttersession import MutterSession
+from recipes import AFTER_IDLE_LINE, readme_line
 from saver import SaverTest
 from wayland import WaylandTest, shows_desktop
-from windowedchecks import WindowedTest
-from xharness import EXIT_SECONDS, wait_until
+from windowedchecks import KeyWindow, WindowedTest
+from xharness import EXIT_SECONDS, Config, wait_until
 
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
-# The README's line for GNOME, up to its "&" (a comment may follow).
-AFTER_IDLE_LINE = re.compile(r"^(vantusav --after-idle (\d+)) &(\s+#.*)?$", re.M)
 IDLE_SECONDS = 2
 IDLE_START_SECONDS = 20
 GONE_SECONDS = 10
@@ -40,12 +37,11 @@ KEY_WINDOW_APP_ID = "vantusav-e2e-key-window"
 
 
 def readme_after_idle_args():
-    """The README's GNOME line as arguments, with the test's idle time."""
-    with open(README) as f:
-        found = AFTER_IDLE_LINE.search(f.read())
-    if found is None:
-        raise AssertionError("no `vantusav --after-idle N &` line in the README")
-    return ["--after-idle", str(IDLE_SECONDS)]
+    """The README's line for GNOME as the program's arguments, with the test's idle time."""
+    found = readme_line(AFTER_IDLE_LINE, "vantusav --after-idle")
+    command = found.group(1).replace(f"--after-idle {found.group(2)}",
+                                     f"--after-idle {IDLE_SECONDS}")
+    return command.split()[1:]
 
 
 def children_of(pid):
@@ -210,8 +206,6 @@ class SwayInhibitor:
         self.window = None
 
     def __enter__(self):
-        from windowedchecks import KeyWindow
-        from xharness import Config
         session = self.test.session
         executable = session.copy_in(Config.helper("VANTUSAV_E2E_KEY_WINDOW"))
         log = os.path.join(session.root, f"inhibiting-window-{time.monotonic_ns()}.log")
