@@ -1,11 +1,12 @@
 """The program as its own idle watcher (`vantusav --after-idle SECONDS`), run with the README's
 line for each desktop, the idle time cut short: under GNOME's compositor (mutter nested, its
 idle monitor on the session's private bus), in sway (KDE's idle protocol, which sway 1.7
-offers), and on an X server (the screen-saver extension). Each time: nothing at once, the saver
+offers), in kwin (which offers ext-idle-notify-v1 too), and on an X server (the screen-saver extension). Each time: nothing at once, the saver
 after the idle time, a key ends it, the next idle period starts it again, and SIGTERM ends the
 watcher and its saver with nothing left. An inhibitor held keeps the saver off until it goes:
-GNOME's session manager (a stand-in on the private bus, holding a video player's), sway's
-idle inhibitor on a window, and on X a player's resets of the server's screen saver."""
+GNOME's session manager (a stand-in on the private bus, holding a video player's), the
+compositor's idle inhibitor on a window, and on X a player's resets of the server's screen
+saver."""
 
 import os
 import select
@@ -15,12 +16,14 @@ import time
 import unittest
 
 import xwindows
+from kwinsession import KWinSession
 from muttersession import MutterSession
 from recipes import AFTER_IDLE_LINE, readme_line
 from saver import SaverTest
-from wayland import WaylandTest, shows_desktop
-from windowedchecks import KeyWindow, WindowedTest
-from xharness import EXIT_SECONDS, Config, wait_until
+from wayland import shows_desktop
+from waylandsession import WaylandSession
+from windowedchecks import KeyWindow, KeyWindowTest, WindowedTest
+from xharness import EXIT_SECONDS, wait_until
 
 IDLE_SECONDS = 2
 IDLE_START_SECONDS = 20
@@ -33,7 +36,6 @@ STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sessionmanag
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's, with python3-dbus and python3-gi
 STANDIN_SECONDS = 20
 PIPE_READ_BYTES = 4096
-KEY_WINDOW_APP_ID = "vantusav-e2e-key-window"
 
 
 def readme_after_idle_args():
@@ -179,7 +181,9 @@ class XResets:
         self.release()
 
 
-class SwayAfterIdle(AfterIdleChecks, WaylandTest):
+class SwayAfterIdle(AfterIdleChecks, KeyWindowTest):
+    SESSION = WaylandSession
+
     def start_watcher(self):
         self.home.write_settings("")
         self.session.give(self.home.path)
@@ -195,11 +199,12 @@ class SwayAfterIdle(AfterIdleChecks, WaylandTest):
         xwindows.keys(self.x, "a")
 
     def hold_inhibitor(self):
-        return SwayInhibitor(self)
+        return WaylandInhibitor(self)
 
 
-class SwayInhibitor:
-    """A window that holds sway's idle inhibitor while it is open, as a video player's does."""
+class WaylandInhibitor:
+    """A window that holds the compositor's idle inhibitor (zwp_idle_inhibitor_v1) while it is
+    open, as a video player's does."""
 
     def __init__(self, test):
         self.test = test
@@ -207,11 +212,9 @@ class SwayInhibitor:
 
     def __enter__(self):
         session = self.test.session
-        executable = session.copy_in(Config.helper("VANTUSAV_E2E_KEY_WINDOW"))
         log = os.path.join(session.root, f"inhibiting-window-{time.monotonic_ns()}.log")
-        self.window = KeyWindow(session, executable, log)
+        self.window = KeyWindow(session, self.test.key_window_executable, log, inhibit_idle=True)
         wait_until(lambda: "shown" in self.window.lines(), GONE_SECONDS, "the window to show")
-        session.run(["swaymsg", f'[app_id="{KEY_WINDOW_APP_ID}"] inhibit_idle open'])
         return self.release
 
     def release(self):
@@ -221,6 +224,32 @@ class SwayInhibitor:
 
     def __exit__(self, *exc):
         self.release()
+
+
+class KWinAfterIdle(AfterIdleChecks, WindowedTest):
+    SESSION = KWinSession
+
+    def setUp(self):
+        super().setUp()
+        # kwin's desktop is plain black without Plasma: a window on it shows what is covered.
+        self.desktop_window = self.open_key_window()
+
+    def start_watcher(self):
+        self.home.write_settings("")
+        self.session.give(self.home.path)
+        return self.start(*readme_after_idle_args(), env={"XDG_SESSION_TYPE": "wayland"})
+
+    def covered(self):
+        return not self.shows_desktop(self.screenshot())
+
+    def uncovered(self):
+        return self.shows_desktop(self.screenshot())
+
+    def press_key(self):
+        xwindows.keys(self.x, "a")
+
+    def hold_inhibitor(self):
+        return WaylandInhibitor(self)
 
 
 class MutterAfterIdle(AfterIdleChecks, WindowedTest):
