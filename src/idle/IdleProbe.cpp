@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr char kWaylandSessionType[] = "wayland";
+
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -78,7 +80,10 @@ IdleFacts ProbeIdleFacts() {
         ProbeWayland(facts);
     // The program's start has named a bus that starts nothing when the session has none.
     ProbeSessionBus(facts);
-    if (!facts.display.empty())
+    // Never in a Wayland session, where the X server is no source: GNOME would start its
+    // Xwayland for the question.
+    const bool wayland = facts.waylandAnswers || facts.sessionType == kWaylandSessionType;
+    if (!facts.display.empty() && !wayland)
         ProbeX(facts);
     return facts;
 }

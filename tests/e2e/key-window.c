@@ -7,8 +7,8 @@
 
 #define _GNU_SOURCE /* memfd_create */
 
-#include <wayland-client.h>
 #include <idle-inhibit-unstable-v1-client-protocol.h>
+#include <wayland-client.h>
 #include <xdg-shell-client-protocol.h>
 
 #include <stdio.h>
