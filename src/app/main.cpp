@@ -1,14 +1,14 @@
-// Process entry: the options that only print, the idle watcher, one instance at a time, the
-// display system
+// Process entry: the options that only print, the idle watcher (its own part, loaded only for
+// it), one instance at a time, the display system
 // chosen, black at once where the saver draws on a Wayland compositor itself, and then the
 // program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to load than
 // all the rest of a saver's start. Nothing here uses Qt.
 
-#include "AfterIdle.h"
 #include "AfterIdleOption.h"
 #include "CommandLine.h"
 #include "DisplaySession.h"
 #include "HostWindow.h"
+#include "IdlePartLoad.h"
 #include "InfoOptions.h"
 #include "QtProgramLoad.h"
 #include "QtProgramStart.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     KeepSessionBusFromAutolaunching();
     // The watcher takes no lock and no display of its own: each saver it starts does.
     if (afterIdle.asked)
-        return RunAfterIdle(afterIdle.seconds, argv[0]);
+        return RunIdleWatcherPart(afterIdle.seconds, argv[0]);
 
     std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv);
     if (!session)

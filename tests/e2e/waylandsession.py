@@ -44,6 +44,8 @@ SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 
 # The program's part on Qt, loaded from beside the executable.
 QT_PART = "vantusav-qt.so"
+# The parts the program loads from beside itself: on Qt, and the idle watcher's.
+PARTS = (QT_PART, "vantusav-idle.so")
 
 
 class WaylandError(RuntimeError):
@@ -226,13 +228,15 @@ class WaylandSession:
 
     def copy_in(self, source):
         """A copy of a file (a program to run) that the session's user can read and run, with
-        the program's part on Qt when that lies beside it: the program loads it from there."""
+        the program's parts (on Qt, the idle watcher's) when they lie beside it: the program loads
+        them from there."""
         target = os.path.join(self.root, os.path.basename(source))
         shutil.copy2(source, target)
         os.chmod(target, 0o755)
-        part = os.path.join(os.path.dirname(source), QT_PART)
-        if os.path.basename(source) != QT_PART and os.path.isfile(part):
-            shutil.copy2(part, os.path.join(self.root, QT_PART))
+        for name in PARTS:
+            part = os.path.join(os.path.dirname(source), name)
+            if os.path.basename(source) not in PARTS and os.path.isfile(part):
+                shutil.copy2(part, os.path.join(self.root, name))
         return target
 
     def spawn(self, args, env=None, **kwargs):

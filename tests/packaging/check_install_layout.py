@@ -113,17 +113,18 @@ def settings_names_from_source():
 class InstallLayout(unittest.TestCase):
     def test_exactly_the_expected_files_are_installed(self):
         files = installed_files(PREFIX)
-        expected = EXPECTED_FILES | {ARGS.qt_part}
+        expected = EXPECTED_FILES | {ARGS.qt_part, ARGS.idle_part}
         self.assertEqual(set(), expected - files, "missing")
         self.assertEqual(set(), files - expected, "installed but not expected")
 
-    def test_executable_and_its_part_on_qt_are_stripped(self):
+    def test_executable_and_its_parts_are_stripped(self):
         program = PREFIX / "bin" / EXECUTABLE
         self.assertTrue(program.stat().st_mode & 0o111, "not executable")
-        # A shared object is loaded, not run: it goes without the executable bits.
-        part = PREFIX / ARGS.qt_part
-        self.assertFalse(part.stat().st_mode & 0o111, "a shared object marked executable")
-        for binary in (program, part):
+        parts = [PREFIX / ARGS.qt_part, PREFIX / ARGS.idle_part]
+        for part in parts:
+            # A shared object is loaded, not run: it goes without the executable bits.
+            self.assertFalse(part.stat().st_mode & 0o111, f"{part.name} marked executable")
+        for binary in (program, *parts):
             with self.subTest(binary.name):
                 self.assertEqual(ELF_MAGIC, binary.read_bytes()[:4])
                 self.assertEqual([], leftover_sections(binary))
@@ -387,6 +388,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
+    parser.add_argument("--idle-part", required=True,
+                        help="where the idle watcher's part is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-install-") as scratch:
         PREFIX = Path(scratch) / "prefix"
