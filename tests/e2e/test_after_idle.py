@@ -1,7 +1,8 @@
 """The program as its own idle watcher (`vantusav --after-idle SECONDS`), run with the README's
 line for each desktop, the idle time cut short: under GNOME's compositor (mutter nested, its
 idle monitor on the session's private bus), in sway (KDE's idle protocol, which sway 1.7
-offers), in kwin (which offers ext-idle-notify-v1 too), and on an X server (the screen-saver extension). Each time: nothing at once, the saver
+offers), in kwin (which offers ext-idle-notify-v1 too), and on an X server; in weston, which
+offers none, it says so and ends (the screen-saver extension). Each time: nothing at once, the saver
 after the idle time, a key ends it, the next idle period starts it again, and SIGTERM ends the
 watcher and its saver with nothing left. An inhibitor held keeps the saver off until it goes:
 GNOME's session manager (a stand-in on the private bus, holding a video player's), the
@@ -23,6 +24,7 @@ from saver import SaverTest
 from wayland import shows_desktop
 from waylandsession import WaylandSession
 from windowedchecks import KeyWindow, KeyWindowTest, WindowedTest
+from westonsession import WestonSession
 from xharness import EXIT_SECONDS, wait_until
 
 IDLE_SECONDS = 2
@@ -315,6 +317,23 @@ class GnomeInhibitor:
             self.process.terminate()
             self.process.wait()
             self.process.stdout.close()
+
+
+class WestonHasNoIdleTime(WindowedTest):
+    """weston offers no idle protocol and runs no idle monitor: the watcher says so and ends,
+    though DISPLAY names an X server with the screen-saver extension (the one weston runs in,
+    whose input is not the session's)."""
+    SESSION = WestonSession
+
+    def test_the_watcher_says_there_is_no_idle_time_and_ends_with_1(self):
+        watcher = self.start(*readme_after_idle_args(), env={"DISPLAY": self.x.display,
+                                                             "XDG_SESSION_TYPE": "wayland"})
+        self.assert_exits(watcher, 1)
+        self.assertEqual(("", "vantusav: no idle time to watch: the Wayland compositor offers no "
+                              "idle protocol (ext-idle-notify-v1 or KDE's org_kde_kwin_idle), "
+                              "and no org.gnome.Mutter.IdleMonitor is on the session bus\n"),
+                         watcher.output())
+        self.assertEqual({}, children_of(watcher.pid))
 
 
 if __name__ == "__main__":
