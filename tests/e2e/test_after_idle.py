@@ -77,9 +77,9 @@ def alive(pid):
 
 
 class AfterIdleChecks:
-    """What every desktop's watcher must do. The class gives start_watcher(), covered() (the
-    saver shows), uncovered() (the desktop shows), press_key() and hold_inhibitor() (a context
-    in which an inhibitor is held; None where the set-up cannot hold one)."""
+    """What every desktop's watcher must do. The class gives start_watcher(), wait_for_sprite()
+    (the saver's box on black), uncovered() (the desktop shows), press_key() and
+    hold_inhibitor() (a context in which an inhibitor is held, giving its release)."""
 
     def the_saver_of(self, watcher):
         """The one saver the watcher runs, once there is one: its pid."""
@@ -93,7 +93,8 @@ class AfterIdleChecks:
         return pid
 
     def wait_covered(self):
-        wait_until(self.covered, IDLE_START_SECONDS, "the saver after the idle time")
+        """The box on black: the saver has its surfaces and the keyboard, not just black."""
+        self.wait_for_sprite(timeout=IDLE_START_SECONDS)
 
     def wait_uncovered(self, what):
         wait_until(self.uncovered, GONE_SECONDS, what)
@@ -141,12 +142,6 @@ class XAfterIdle(AfterIdleChecks, SaverTest):
         self.home.write_settings("")
         return self.start(*readme_after_idle_args())
 
-    def covered(self):
-        try:
-            return self.finder.find(self.screenshot()) is not None
-        except Exception:
-            return False
-
     def uncovered(self):
         return self.screenshot().non_black_bounds() == (0, 0, self.x.width, self.x.height)
 
@@ -190,9 +185,6 @@ class SwayAfterIdle(AfterIdleChecks, KeyWindowTest):
         self.home.write_settings("")
         self.session.give(self.home.path)
         return self.start(*readme_after_idle_args())
-
-    def covered(self):
-        return not shows_desktop(self.screenshot())
 
     def uncovered(self):
         return shows_desktop(self.screenshot())
@@ -241,9 +233,6 @@ class KWinAfterIdle(AfterIdleChecks, WindowedTest):
         self.session.give(self.home.path)
         return self.start(*readme_after_idle_args(), env={"XDG_SESSION_TYPE": "wayland"})
 
-    def covered(self):
-        return not self.shows_desktop(self.screenshot())
-
     def uncovered(self):
         return self.shows_desktop(self.screenshot())
 
@@ -263,9 +252,6 @@ class MutterAfterIdle(AfterIdleChecks, WindowedTest):
         return self.start(*readme_after_idle_args(), env={
             "DBUS_SESSION_BUS_ADDRESS": self.session.session_bus_address,
             "XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_TYPE": "wayland"})
-
-    def covered(self):
-        return not self.shows_desktop(self.screenshot())
 
     def uncovered(self):
         return self.shows_desktop(self.screenshot())
