@@ -4,7 +4,8 @@ idle monitor on the session's private bus), in sway (KDE's idle protocol, which 
 offers), in kwin (which offers ext-idle-notify-v1 too), and on an X server; in weston, which
 offers none, it says so and ends (the screen-saver extension). Each time: nothing at once, the saver
 after the idle time, a key ends it, the next idle period starts it again, and SIGTERM ends the
-watcher and its saver with nothing left. An inhibitor held keeps the saver off until it goes:
+watcher and its saver with nothing left. An inhibitor held keeps the saver off until it goes,
+while the watcher sleeps (a few wake-ups an idle time at most):
 GNOME's session manager (a stand-in on the private bus, holding a video player's), the
 compositor's idle inhibitor on a window, and on X a player's resets of the server's screen
 saver."""
@@ -32,6 +33,10 @@ IDLE_START_SECONDS = 20
 GONE_SECONDS = 10
 # How long an inhibited session stays without a saver in the test: several idle times.
 INHIBITED_SECONDS = 4 * IDLE_SECONDS
+# A watcher that sleeps until its source wakes it wakes a few times an idle time at most (on X,
+# once for each look at the idle time, with its reply); one that looked every tenth of a second
+# would wake ten times as often.
+MOST_WAKEUPS = 4 * INHIBITED_SECONDS // IDLE_SECONDS
 # The saver's end cue may hold it this long once told to end, and the watcher waits for it.
 TERM_SECONDS = 15 + EXIT_SECONDS
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sessionmanager_standin.py")
@@ -65,6 +70,16 @@ def children_of(pid):
         if int(parent) == pid and state != "Z":
             found[int(entry)] = command
     return found
+
+
+def wakeups(pid):
+    """How often the process has gone to sleep and woken since it started (its voluntary
+    context switches)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no context switches in /proc/{pid}/status")
 
 
 def alive(pid):
@@ -123,14 +138,19 @@ class AfterIdleChecks:
         self.assertFalse(alive(saver), "the saver outlived its watcher")
         self.wait_uncovered("the desktop once the watcher has ended")
 
-    def test_an_inhibitor_held_keeps_the_saver_from_starting(self):
+    def test_an_inhibitor_held_keeps_the_saver_from_starting_and_the_watcher_asleep(self):
         with self.hold_inhibitor() as release:
             watcher = self.start_watcher_after_input()
+            # Once it has found its source and begun to wait.
+            time.sleep(IDLE_SECONDS / 2)
+            woken = wakeups(watcher.pid)
             deadline = time.monotonic() + INHIBITED_SECONDS
             while time.monotonic() < deadline:
                 self.assertEqual({}, children_of(watcher.pid), "a saver while inhibited")
                 time.sleep(IDLE_SECONDS / 4)
             self.assertTrue(self.uncovered(), "the screen was covered while inhibited")
+            self.assertLessEqual(wakeups(watcher.pid) - woken, MOST_WAKEUPS,
+                                 "the watcher does not sleep while it waits")
             release()
             # Without it, idle time starts the saver (the check above could fail).
             self.wait_covered()
