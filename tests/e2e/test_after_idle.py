@@ -1,14 +1,13 @@
 """The program as its own idle watcher (`vantusav --after-idle SECONDS`), run with the README's
 line for each desktop, the idle time cut short: under GNOME's compositor (mutter nested, its
 idle monitor on the session's private bus), in sway (KDE's idle protocol, which sway 1.7
-offers), in kwin (which offers ext-idle-notify-v1 too), and on an X server; in weston, which
-offers none, it says so and ends (the screen-saver extension). Each time: nothing at once, the saver
-after the idle time, a key ends it, the next idle period starts it again, and SIGTERM ends the
-watcher and its saver with nothing left. An inhibitor held keeps the saver off until it goes,
-while the watcher sleeps (a few wake-ups an idle time at most):
-GNOME's session manager (a stand-in on the private bus, holding a video player's), the
-compositor's idle inhibitor on a window, and on X a player's resets of the server's screen
-saver."""
+offers), in kwin (which offers ext-idle-notify-v1 too), and on an X server (the screen-saver
+extension). Each time: nothing at once, the saver after the idle time, a key ends it, the next
+idle period starts it again, and SIGTERM ends the watcher and its saver with nothing left. An
+inhibitor held keeps the saver off until it goes, while the watcher sleeps (a few wake-ups an
+idle time at most): GNOME's session manager (a stand-in on the private bus, holding a video
+player's), the compositor's idle inhibitor on a window, and on X a player's resets of the
+server's screen saver. In weston, which offers no idle time, the watcher says so and ends."""
 
 import os
 import select
