@@ -31,6 +31,10 @@ public:
     bool Dispatch(bool readable) override;
     std::string Broken() const override { return broken_; }
 
+private:
+    friend struct WaylandIdleListeners;
+
+    // One per seat, with its idle notification.
     struct Seat {
         WaylandIdleWatch* watch = nullptr;
         uint32_t name = 0;
@@ -39,9 +43,6 @@ public:
         org_kde_kwin_idle_timeout* timeout = nullptr;
         bool idle = false;
     };
-
-private:
-    friend struct WaylandIdleListeners;
 
     WaylandIdleWatch(wl_display* display, Protocol protocol, uint32_t idleMs)
         : protocol_(protocol), display_(display), idleMs_(idleMs) {}
