@@ -1,11 +1,14 @@
-// Process entry: the options that only print, one instance at a time, the display system
+// Process entry: the options that only print, the idle watcher (its own part, loaded only for
+// it), one instance at a time, the display system
 // chosen, black at once where the saver draws on a Wayland compositor itself, and then the
 // program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to load than
 // all the rest of a saver's start. Nothing here uses Qt.
 
+#include "AfterIdleOption.h"
 #include "CommandLine.h"
 #include "DisplaySession.h"
 #include "HostWindow.h"
+#include "IdlePartLoad.h"
 #include "InfoOptions.h"
 #include "QtProgramLoad.h"
 #include "QtProgramStart.h"
@@ -41,6 +44,12 @@ int main(int argc, char** argv) {
     // Before anything that needs a display or the lock: they print and end.
     if (const TInfoOption info = InfoOptionOf(argc > 1 ? argv[1] : ""); info != TInfoOption::None)
         return PrintInfo(info, stdout, stderr);
+    const AfterIdleRequest afterIdle =
+        AfterIdleRequestOf(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : nullptr);
+    if (afterIdle.asked && !afterIdle.problem.empty()) {
+        std::fprintf(stderr, "vantusav: %s\n", afterIdle.problem.c_str());
+        return 1;
+    }
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
@@ -48,6 +57,9 @@ int main(int argc, char** argv) {
     UseStandardRuntimeDirectoryWhenUnset();
     // The environment is changed before any thread can read it: no library may start a bus.
     KeepSessionBusFromAutolaunching();
+    // The watcher takes no lock and no display of its own: each saver it starts does.
+    if (afterIdle.asked)
+        return RunIdleWatcherPart(afterIdle.seconds, argv[0]);
 
     // A saver in a host's window leaves the input to the host; one over the screen must hold it.
     const bool coversScreen = IsSaver(argc, argv) && !NamedSaverHostWindow();

@@ -223,7 +223,8 @@ class WaylandSession:
 
     def copy_in(self, source):
         """A copy of a file (a program to run) that the session's user can read and run, with
-        the program's part on Qt when that lies beside it."""
+        the program's parts (on Qt, the idle watcher's) when they lie beside it: the program loads
+        them from there."""
         return copy_for_user(source, self.root)
 
     def spawn(self, args, env=None, **kwargs):

@@ -25,12 +25,14 @@ KEY_WINDOW_VARIABLE = "VANTUSAV_E2E_KEY_WINDOW"
 
 
 class KeyWindow:
-    """A window of the session that logs the keyboard it gets (key-window.c)."""
+    """A window of the session that logs the keyboard it gets (key-window.c); with
+    `inhibit_idle`, one that holds an idle inhibitor, as a video player does."""
 
-    def __init__(self, session, executable, log_path):
+    def __init__(self, session, executable, log_path, inhibit_idle=False):
         self.log_path = log_path
+        extra = ["inhibit-idle"] if inhibit_idle else []
         with open(log_path, "w") as log:
-            self.process = session.spawn([executable, "vantusav-e2e-key-window"],
+            self.process = session.spawn([executable, "vantusav-e2e-key-window", *extra],
                                          stdin=subprocess.DEVNULL, stdout=log,
                                          stderr=subprocess.STDOUT)
 

@@ -33,6 +33,7 @@ class WindowedSession(WaylandSession):
         super().__init__(log_dir)
         self._compositor = None
         self._helpers = []
+        self.session_bus_address = None  # once session_bus_env has made one
 
     # ---- What a subclass gives
 
@@ -79,6 +80,7 @@ class WindowedSession(WaylandSession):
         address = bus.stdout.readline().decode().strip()
         if not address:
             raise WaylandError("dbus-daemon gave no address")
+        self.session_bus_address = address
         return {"DBUS_SESSION_BUS_ADDRESS": address}
 
     def desktop_drawn(self, shot):
