@@ -6,6 +6,7 @@
 #include "DisplaySession.h"
 #include "QtProgramEntry.h"
 #include "WaylandCurtain.h"
+#include "X11Curtain.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ struct QtProgramStart {
     // Black over every output of the Wayland session, put up on the session's connection for a
     // saver that will draw there itself; null otherwise.
     std::unique_ptr<WaylandCurtain> curtain;
+    // Black over the X screen, put up on the session's X connection for a saver that will draw
+    // there itself; null otherwise. The saver's window goes on as this window.
+    std::unique_ptr<X11Curtain> xCurtain;
     // Called once the window has gone: a new start may come while the end cue plays out.
     std::function<void()> windowGone;
 };

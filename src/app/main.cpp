@@ -1,7 +1,7 @@
 // Process entry: the options that only print, one instance at a time, the display system
-// chosen, black at once where the saver draws on a Wayland compositor itself, and then the
-// program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to load than
-// all the rest of a saver's start. Nothing here uses Qt.
+// chosen, black at once where the saver draws on an X server or a Wayland compositor itself, and
+// then the program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to
+// load than all the rest of a saver's start. Nothing here uses Qt.
 
 #include "CommandLine.h"
 #include "DisplaySession.h"
@@ -16,6 +16,7 @@
 #include "StandardStreams.h"
 #include "StoredSpeed.h"
 #include "WaylandCurtain.h"
+#include "X11Curtain.h"
 
 #include <cstdio>
 #include <optional>
@@ -30,6 +31,12 @@ constexpr int kPartMissing = 1;
 bool RunsInHostWindow(int argc, char** argv, const DisplaySession& session) {
     return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver &&
            SaverHostWindowNamed(session.wayland);
+}
+
+// True when input on the X curtain has ended the saver before its part on Qt ran: the keys and
+// clicks it holds reached no window, and nothing else is left to do.
+bool CurtainInputEnds(QtProgramStart& start) {
+    return start.xCurtain && start.xCurtain->InputEnds();
 }
 
 } // namespace
@@ -65,10 +72,12 @@ int main(int argc, char** argv) {
     start.argc = argc;
     start.argv = argv;
     start.fullScreenSaver = SaverReachesFullScreen();
-    // Where the saver will draw on the compositor by itself, the screen is black before Qt is
-    // loaded; the saver's own surfaces take its place.
+    // Where the saver will draw on the compositor or the X server by itself, the screen is black
+    // before Qt is loaded; the saver's own surfaces take its place (on X, its window is this one).
     if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)
         start.curtain = WaylandCurtain::Lower(session->HeldWaylandConnection());
+    else if (start.fullScreenSaver && !RunsInHostWindow(argc, argv, *session))
+        start.xCurtain = X11Curtain::Lower(session->HeldXConnection());
     start.session = std::move(*session);
     session.reset();
     // The window has gone; a new start may come while the end cue plays out.
@@ -77,11 +86,15 @@ int main(int argc, char** argv) {
             instance->Release();
     };
 
+    if (CurtainInputEnds(start))
+        return 0;
     std::string failure;
     const QtProgramEntry run = LoadQtProgram(failure);
     if (!run) {
         std::fprintf(stderr, "vantusav: %s\n", failure.c_str());
         return kPartMissing; // the curtain, if any, goes with the connection
     }
+    if (CurtainInputEnds(start))
+        return 0;
     return run(start);
 }
