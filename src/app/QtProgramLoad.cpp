@@ -23,33 +23,35 @@ std::string ExecutableDirectory() {
 
 } // namespace
 
-QtProgramEntry LoadQtProgram(std::string& failure) {
+std::string FindQtProgram(std::string& failure) {
     const std::string directory = ExecutableDirectory();
     if (directory.empty()) {
         failure = "cannot tell where the program lies";
-        return nullptr;
+        return {};
     }
     const std::vector<std::string> places{
         directory + VANTUSAV_QT_PART,
         directory + VANTUSAV_QT_PART_FROM_BINDIR "/" VANTUSAV_QT_PART,
     };
     failure.clear();
-    for (const std::string& place : places) {
-        if (access(place.c_str(), F_OK) != 0)
-            continue;
-        // Never unloaded: the program ends with it.
-        void* part = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!part) {
-            const char* error = dlerror();
-            failure = error ? error : place + ": cannot be loaded";
-            return nullptr;
-        }
-        auto* entry = reinterpret_cast<QtProgramEntry>(dlsym(part, kQtProgramEntryName));
-        if (!entry)
-            failure = place + " has no entry " + kQtProgramEntryName;
-        return entry;
-    }
+    for (const std::string& place : places)
+        if (access(place.c_str(), F_OK) == 0)
+            return place;
     failure = std::string(VANTUSAV_QT_PART) + " is missing (looked in " + places[0] + " and " +
               places[1] + ")";
-    return nullptr;
+    return {};
+}
+
+QtProgramEntry LoadQtProgram(const std::string& place, std::string& failure) {
+    // Never unloaded: the program ends with it.
+    void* part = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!part) {
+        const char* error = dlerror();
+        failure = error ? error : place + ": cannot be loaded";
+        return nullptr;
+    }
+    auto* entry = reinterpret_cast<QtProgramEntry>(dlsym(part, kQtProgramEntryName));
+    if (!entry)
+        failure = place + " has no entry " + kQtProgramEntryName;
+    return entry;
 }

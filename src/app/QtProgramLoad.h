@@ -6,5 +6,7 @@
 
 #include <string>
 
-// The part's entry; null with `failure` saying why when it cannot be loaded.
-QtProgramEntry LoadQtProgram(std::string& failure);
+// Where the part lies; empty with `failure` saying why when it is in neither place.
+std::string FindQtProgram(std::string& failure);
+// The entry of the part at `place`; null with `failure` saying why when it cannot be loaded.
+QtProgramEntry LoadQtProgram(const std::string& place, std::string& failure);

@@ -86,10 +86,11 @@ int main(int argc, char** argv) {
             instance->Release();
     };
 
+    std::string failure;
+    const std::string part = FindQtProgram(failure);
     if (CurtainInputEnds(start))
         return 0;
-    std::string failure;
-    const QtProgramEntry run = LoadQtProgram(failure);
+    const QtProgramEntry run = part.empty() ? nullptr : LoadQtProgram(part, failure);
     if (!run) {
         std::fprintf(stderr, "vantusav: %s\n", failure.c_str());
         return kPartMissing; // the curtain, if any, goes with the connection

@@ -4,8 +4,8 @@
 #include "QtSaverSurface.h"
 #include "WaylandCurtain.h"
 #include "WaylandSaverSurface.h"
-#include "X11Curtain.h"
 #include "X11Connection.h"
+#include "X11Curtain.h"
 #include "X11SaverWindow.h"
 
 #include <QWidget>

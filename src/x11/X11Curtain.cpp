@@ -47,12 +47,10 @@ void X11Curtain::Show(const xcb_screen_t& screen) {
     // In the order of their bits in the mask. The screen's own black: whatever the visual.
     const uint32_t values[] = {screen.black_pixel, 1, kOverScreenEvents, cursor_};
     // The root's size as the connection found it: it spans every monitor.
-    xcb_create_window(c_, screen.root_depth, window_, screen.root, 0, 0, screen.width_in_pixels,
-                      screen.height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen.root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
-                          XCB_CW_CURSOR,
-                      values);
+    xcb_create_window(
+        c_, screen.root_depth, window_, screen.root, 0, 0, screen.width_in_pixels,
+        screen.height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
     const uint32_t rootEvents = kRootEvents;
     xcb_change_window_attributes(c_, screen.root, XCB_CW_EVENT_MASK, &rootEvents);
     // Bypassing the window manager, it is mapped on top of every window there is.
@@ -120,8 +118,8 @@ bool X11Curtain::Ends(uint8_t type, const void* event) {
         if (e->event != window_)
             return false;
         // The first report only tells where the pointer is; any other place after it ends.
-        const bool moved = lastMotion_ && (e->event_x != lastMotion_->x ||
-                                           e->event_y != lastMotion_->y);
+        const bool moved =
+            lastMotion_ && (e->event_x != lastMotion_->x || e->event_y != lastMotion_->y);
         lastMotion_ = X11Motion{e->event_x, e->event_y, e->state};
         return moved;
     }

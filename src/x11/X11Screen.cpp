@@ -60,13 +60,13 @@ uint32_t InvisibleCursor(xcb_connection_t* c, uint32_t drawable) {
 }
 
 X11GrabRequest RequestGrabs(xcb_connection_t* c, uint32_t window, uint32_t cursor) {
-    return {xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                              XCB_GRAB_MODE_ASYNC),
-            xcb_grab_pointer(c, 0, window,
-                             XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                 XCB_EVENT_MASK_POINTER_MOTION,
-                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor,
-                             XCB_CURRENT_TIME)};
+    return {
+        xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        xcb_grab_pointer(c, 0, window,
+                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                             XCB_EVENT_MASK_POINTER_MOTION,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor,
+                         XCB_CURRENT_TIME)};
 }
 
 X11Grabs ReadGrabs(xcb_connection_t* c, const X11GrabRequest& request) {

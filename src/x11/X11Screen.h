@@ -25,8 +25,7 @@ const xcb_screen_t* FirstScreen(xcb_connection_t* c);
 
 // The pixels of a drawable of `visual` and `depth`, when pictures can be packed for them: a
 // true-colour visual in a usable format; none otherwise.
-std::optional<PixelFormat> DrawablePixelFormat(xcb_connection_t* c, uint32_t visual,
-                                               uint8_t depth);
+std::optional<PixelFormat> DrawablePixelFormat(xcb_connection_t* c, uint32_t visual, uint8_t depth);
 
 // A cursor without a single visible pixel, made on `drawable`'s screen; the caller frees it.
 uint32_t InvisibleCursor(xcb_connection_t* c, uint32_t drawable);
