@@ -5,6 +5,7 @@
 
 #include "DisplaySession.h"
 #include "QtProgramEntry.h"
+#include "Settings.h"
 #include "WaylandCurtain.h"
 #include "X11Curtain.h"
 
@@ -16,6 +17,8 @@ struct QtProgramStart {
     char** argv = nullptr;
     // Whether the saver's creation handler gets through to the full-screen presentation.
     bool fullScreenSaver = false;
+    // The settings file as the start read it: the creation handler reads it no more.
+    settings::StoredSettings settings;
     // The display system chosen, with the connections that found it.
     DisplaySession session;
     // Black over every output of the Wayland session, put up on the session's connection for a

@@ -12,6 +12,8 @@
 #include "RunMode.h"
 #include "RuntimeDirectory.h"
 #include "SessionBus.h"
+#include "Settings.h"
+#include "SettingsPath.h"
 #include "SingleInstance.h"
 #include "StandardStreams.h"
 #include "StoredSpeed.h"
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     QtProgramStart start;
     start.argc = argc;
     start.argv = argv;
-    start.fullScreenSaver = SaverReachesFullScreen();
+    start.settings = settings::ReadStoredSettings(SettingsFilePath());
+    start.fullScreenSaver = SaverReachesFullScreen(start.settings);
     // Where the saver will draw on the compositor or the X server by itself, the screen is black
     // before Qt is loaded; the saver's own surfaces take its place (on X, its window is this one).
     if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)

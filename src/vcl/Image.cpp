@@ -47,7 +47,9 @@ void TImage::MoveTo(QPoint place) {
         return;
     }
     bounds_.moveTopLeft(place);
-    drawnBy_->PicturesChanged();
+    // A hidden picture keeps its place for when it shows: nothing on the screen changes.
+    if (visible_)
+        drawnBy_->PicturesChanged();
 }
 
 void TImage::SetTop(int top) {
