@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     // before Qt is loaded; the saver's own surfaces take its place (on X, its window is this one).
     if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)
         start.curtain = WaylandCurtain::Lower(session->HeldWaylandConnection());
-    else if (start.fullScreenSaver && !RunsInHostWindow(argc, argv, *session))
-        start.xCurtain = X11Curtain::Lower(session->HeldXConnection());
+    else if (start.fullScreenSaver && !start.settings.startSound &&
+             !RunsInHostWindow(argc, argv, *session))
+        start.xCurtain = X11Curtain::Lower(session->HeldXConnection()); // a start cue holds it
     start.session = std::move(*session);
     session.reset();
     // The window has gone; a new start may come while the end cue plays out.

@@ -12,6 +12,7 @@ import subprocess
 import time
 import unittest
 
+import audio
 import xwindows
 from saver import SaverTest, settle
 from waiting import wait_until
@@ -29,6 +30,10 @@ ENDING_INPUT = {
 # What the window under the saver would have heard of that input.
 HEARD = re.compile(r"^(KeyPress|ButtonPress|MotionNotify) event", re.M)
 LISTENER_SECONDS = 5
+SOUND_LIBRARY = "/libSDL2-2.0.so"
+CUE_SECONDS = 1.5
+CUE_HZ = 440
+CUE_AMPLITUDE = 0.5
 HANDOVER_SECONDS = 10
 
 
@@ -74,6 +79,15 @@ class XStartChecks:
         with open(log) as f:
             return HEARD.findall(f.read())
 
+    def test_a_start_cue_holds_the_black_back_as_it_holds_the_window(self):
+        tone = self.home.file("start.wav")
+        audio.write_tone(tone, CUE_SECONDS, CUE_HZ, CUE_AMPLITUDE)
+        program = self.start_saver({"Start_Sound": "yes", "Start_Sound_File": tone},
+                                   audio_file=self.home.file("start.raw"))
+        wait_until(lambda: mapped(program.pid, SOUND_LIBRARY), WINDOW_SECONDS, "the start cue")
+        self.assertEqual(self.windows_of(program), [], "a window while the start cue plays")
+        self.wait_for_saver(program)
+
     def test_black_without_a_pointer_before_qt_then_the_same_window_shows_the_sprite(self):
         xwindows.move_pointer(self.x, self.x.width // 2, self.x.height // 2)
         program, curtain, hold = self.held_start()
@@ -107,10 +121,11 @@ class XStartChecks:
         xwindows.move_pointer(self.x, 200, 200)
         settle()
         os.remove(hold)
-        self.wait_for_sprite()
+        sprite = self.wait_for_sprite()
         self.assert_still_saving(program, curtain)
-        # That movement was the first report: the next one ends the saver.
-        xwindows.move_pointer(self.x, 201, 200)
+        # That movement was the first report: the next one ends the saver (on the background:
+        # over the sprite it would not).
+        xwindows.move_pointer(self.x, *self.background_point(sprite))
         self.assert_ends(program, curtain)
 
     def test_from_the_first_black_on_nothing_but_black_and_the_sprite_shows(self):
