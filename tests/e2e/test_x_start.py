@@ -8,18 +8,20 @@ preloaded) for as long as a file of the test's exists."""
 
 import os
 import re
-import subprocess
+import shutil
 import time
 import unittest
 
 import audio
 import xwindows
-from saver import SaverTest, settle
+from program import Program
+from saver import BARE_ROOT_RGB, SaverTest, settle
 from waiting import wait_until
-from xharness import WINDOW_SECONDS
+from xharness import EXIT_SECONDS, WINDOW_SECONDS
 
 QT_LOADED = re.compile(r"file=\S*libQt6Core\.so")
 QT_MAPPED = "libQt6Core.so"
+PART = "vantusav-qt.so"
 # Input the curtain ends on: a key, a click, a second mouse report at another place.
 ENDING_INPUT = {
     "key": lambda x: xwindows.keys(x, "a"),
@@ -142,6 +144,20 @@ class XStartChecks:
         else:
             self.fail(f"no sprite within {HANDOVER_SECONDS} s: {program.describe()}")
         self.assertTrue(program.running(), program.describe())
+
+    def test_without_its_part_on_qt_it_says_so_and_the_desktop_shows_again(self):
+        alone = self.home.file("alone")
+        os.makedirs(alone)
+        executable = os.path.join(alone, "vantusav")
+        shutil.copy2(self.config.executable, executable)
+        self.home.write_settings("")
+        program = Program(executable, ["/s"], self.home, self.x.display)
+        self.addCleanup(self._finish, program)
+        self.assert_exits(program, 1, EXIT_SECONDS)
+        errors = program.output()[1].strip().splitlines()
+        self.assertEqual(1, len(errors), errors)
+        self.assertIn(PART, errors[0])
+        self.assertTrue(self.screenshot().is_uniform(BARE_ROOT_RGB), "the screen was left covered")
 
     def cursor(self):
         out = self.x.run([self.config.helper("VANTUSAV_E2E_CURSOR_IMAGE")]).split()
