@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <utility>
 
@@ -26,11 +28,12 @@ std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session,
                                                    std::unique_ptr<X11Curtain>& curtain) {
     if (session.xDisplayForQt.empty())
         return nullptr;
-    auto own = std::make_unique<X11OwnConnection>(session.xDisplayForQt, session.TakeXConnection());
-    if (!own->Connected()) {
-        curtain.reset();
+    xcb_connection_t* held = session.TakeXConnection();
+    if (held && xcb_connection_has_error(held) != 0)
+        curtain.reset(); // before the connection is given up
+    auto own = std::make_unique<X11OwnConnection>(session.xDisplayForQt, held);
+    if (!own->Connected())
         return nullptr;
-    }
     // Also for Qt's X platform, should the saver fall back to it.
     HandScreenDensityToQt(own->Connection());
     if (!X11SaverWindow::CanCoverScreen(own->Connection())) {
