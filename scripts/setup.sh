@@ -7,7 +7,7 @@ VANTUSAV_BUILD=${VANTUSAV_BUILD:-$VANTUSAV_ROOT/build}
 # What building and running need.
 VANTUSAV_RUN_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xinput-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev
     qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     libsdl2-dev
     fonts-liberation2

@@ -30,9 +30,12 @@ namespace {
 // The exit code when the program's part on Qt cannot be loaded: it is not installed whole.
 constexpr int kPartMissing = 1;
 
+bool IsSaver(int argc, char** argv) {
+    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver;
+}
+
 bool RunsInHostWindow(int argc, char** argv, const DisplaySession& session) {
-    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver &&
-           SaverHostWindowNamed(session.wayland);
+    return IsSaver(argc, argv) && SaverHostWindowNamed(session.wayland);
 }
 
 // True when input on the X curtain has ended the saver before its part on Qt ran: the keys and
@@ -55,7 +58,9 @@ int main(int argc, char** argv) {
     // The environment is changed before any thread can read it: no library may start a bus.
     KeepSessionBusFromAutolaunching();
 
-    std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv);
+    // A saver in a host's window leaves the input to the host; one over the screen must hold it.
+    const bool coversScreen = IsSaver(argc, argv) && !NamedSaverHostWindow();
+    std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv, coversScreen);
     if (!session)
         return 1;
 
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     // preview beside a full-screen saver, and ends each itself. Only the others take the lock.
     std::optional<SingleInstance> instance;
     if (!RunsInHostWindow(argc, argv, *session)) {
-        instance.emplace();
+        instance.emplace(InstanceDisplaysOf(session->xDisplay));
         if (!instance->Failure().empty())
             std::fprintf(stderr, "vantusav: %s\n", instance->Failure().c_str());
         if (instance->AnotherIsRunning())

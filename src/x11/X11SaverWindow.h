@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 class X11Pictures;
@@ -77,6 +78,10 @@ private:
     void TryGrab();
     void Resize(QSize device);
     QSize LogicalSize() const;
+    // Tells the client the area's size and, over the screen, where RandR's monitors lie in it.
+    void ReportArea();
+    // RandR's monitors now, in logical pixels; true when they changed.
+    bool ReadMonitors();
     QPoint LogicalPoint(int x, int y) const;
     // `event` is an xcb event of `type`.
     bool HandleInput(uint8_t type, const void* event);
@@ -93,6 +98,8 @@ private:
     SaverPictures pictures_;
     SaverSurfaceClient& client_;
     qreal ratio_;
+    std::vector<QRect> monitors_; // logical pixels; none in a host's window
+    uint8_t screenChangeEvent_ = 0;
     uint32_t window_ = 0;
     uint32_t cursor_ = 0;
     std::unique_ptr<X11Pictures> drawer_;

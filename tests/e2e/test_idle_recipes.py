@@ -62,7 +62,7 @@ class IdleRecipes(HostTest):
         self.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
                    log="system-bus")
         wait_until(lambda: os.path.exists(bus), STANDIN_SECONDS, "the private bus")
-        standin = self.spawn([SYSTEM_PYTHON, STANDIN, address], log="logind",
+        standin = self.spawn([SYSTEM_PYTHON, self.runner.copy(STANDIN), address], log="logind",
                              stdout=subprocess.PIPE)
         # Its first line once it has the name on the bus.
         self.wait_for_call(standin, "ready")
