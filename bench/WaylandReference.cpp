@@ -1,6 +1,9 @@
-// The least work a saver like ours can do in a Wayland session, to measure ours against: a
-// black layer surface in the overlay layer over each output (one 1x1 black buffer stretched by
-// the viewporter), and the picture as a subsurface of each output's surface, cut at the
+// The least work a saver like ours can do in a Wayland session, to measure ours against, doing
+// the whole job ours does: a black layer surface in the overlay layer over each output, its
+// buffer of the size the compositor gives the surface (every pixel covered: a 1x1 buffer
+// stretched by the viewporter leaves rows bare on wlroots' software renderer; outputs of one
+// size share one buffer, whose pages the compositor makes memory as it reads them), and the
+// picture as a subsurface of each output's surface, cut at the
 // output's edge by a buffer made over part of the picture's shared memory (nothing copied).
 // Every 200 ms, one period after the last tick: where the picture lies wholly on an output,
 // only a new position and one commit of that output's surface; where its part on an output
@@ -10,7 +13,6 @@
 //
 // Usage: wayland_reference_saver [anything]  (the argument is ignored, like the X reference's)
 
-#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-output-unstable-v1-client-protocol.h>
@@ -58,7 +60,7 @@ struct Output {
     Rect place;
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
-    wp_viewport* viewport = nullptr;
+    int width = 0, height = 0; // the surface's size, as configured
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
     bool configured = false;
@@ -71,11 +73,14 @@ struct Client {
     wl_compositor* compositor = nullptr;
     wl_subcompositor* subcompositor = nullptr;
     wl_shm* shm = nullptr;
-    wp_viewporter* viewporter = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     zxdg_output_manager_v1* outputManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
-    wl_buffer* black = nullptr;
+    struct Black {
+        int width, height;
+        wl_buffer* buffer;
+    };
+    std::vector<Black> blacks; // one for each size of output
     wl_shm_pool* picture = nullptr;
 };
 
@@ -105,8 +110,6 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
         c.subcompositor = static_cast<wl_subcompositor*>(bind(wl_subcompositor_interface, 1));
     else if (std::strcmp(interface, wl_shm_interface.name) == 0)
         c.shm = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
-    else if (std::strcmp(interface, wp_viewporter_interface.name) == 0)
-        c.viewporter = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
     else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0)
         c.layerShell = static_cast<zwlr_layer_shell_v1*>(bind(zwlr_layer_shell_v1_interface, 1));
     else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0)
@@ -139,12 +142,28 @@ const zwlr_layer_surface_v1_listener kLayer{
     [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
         zwlr_layer_surface_v1_ack_configure(layer, serial);
         Output& o = *static_cast<Output*>(data);
-        wp_viewport_set_destination(o.viewport, static_cast<int32_t>(width),
-                                    static_cast<int32_t>(height));
+        o.width = static_cast<int>(width);
+        o.height = static_cast<int>(height);
         o.configured = true;
     },
     [](void*, zwlr_layer_surface_v1*) {},
 };
+
+// Black of `width` by `height`, made once for each size.
+wl_buffer* BlackOf(Client& c, int width, int height) {
+    for (const Client::Black& black : c.blacks)
+        if (black.width == width && black.height == height)
+            return black.buffer;
+    const int stride = width * kBytesPerPixel;
+    wl_shm_pool* pool = Pool(c.shm, static_cast<size_t>(stride) * height, nullptr);
+    if (!pool)
+        return nullptr;
+    wl_buffer* buffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    c.blacks.push_back({width, height, buffer});
+    return buffer;
+}
 
 // Destroyed with the requests that replaced it: its release and the acknowledgement of its
 // destruction come back together, in one wake-up.
@@ -203,8 +222,8 @@ int main() {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &kRegistry, &c);
     wl_display_roundtrip(display);
-    if (!c.compositor || !c.subcompositor || !c.shm || !c.viewporter || !c.layerShell ||
-        !c.outputManager || c.outputs.empty()) {
+    if (!c.compositor || !c.subcompositor || !c.shm || !c.layerShell || !c.outputManager ||
+        c.outputs.empty()) {
         std::fprintf(stderr, "wayland_reference_saver: the compositor lacks what it needs\n");
         return 1;
     }
@@ -214,8 +233,6 @@ int main() {
     }
     wl_display_roundtrip(display);
 
-    wl_shm_pool* blackPool = Pool(c.shm, kBytesPerPixel, nullptr);
-    c.black = wl_shm_pool_create_buffer(blackPool, 0, 1, 1, kBytesPerPixel, WL_SHM_FORMAT_XRGB8888);
     std::vector<uint32_t> pixels(kPictureWidth * kPictureHeight, kTrimColour);
     for (int y = kTrimWidth; y < kPictureHeight - kTrimWidth; ++y)
         std::fill_n(&pixels[y * kPictureWidth + kTrimWidth], kPictureWidth - 2 * kTrimWidth,
@@ -224,7 +241,7 @@ int main() {
     // times its height against the pool's size.
     pixels.resize(pixels.size() + kPictureWidth);
     c.picture = Pool(c.shm, pixels.size() * kBytesPerPixel, pixels.data());
-    if (!blackPool || !c.picture)
+    if (!c.picture)
         return 1;
 
     Rect area = c.outputs.front()->place;
@@ -236,7 +253,6 @@ int main() {
         area.width = right - area.x;
         area.height = bottom - area.y;
         o->surface = wl_compositor_create_surface(c.compositor);
-        o->viewport = wp_viewporter_get_viewport(c.viewporter, o->surface);
         o->layer = zwlr_layer_shell_v1_get_layer_surface(c.layerShell, o->surface, o->output,
                                                          ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
                                                          "wayland-reference");
@@ -248,14 +264,15 @@ int main() {
     }
     wl_display_roundtrip(display);
     for (auto& o : c.outputs) {
-        if (!o->configured)
+        wl_buffer* black = o->configured ? BlackOf(c, o->width, o->height) : nullptr;
+        if (!black)
             return 1;
         wl_region* opaque = wl_compositor_create_region(c.compositor);
-        wl_region_add(opaque, 0, 0, o->place.width, o->place.height);
+        wl_region_add(opaque, 0, 0, o->width, o->height);
         wl_surface_set_opaque_region(o->surface, opaque);
         wl_region_destroy(opaque);
-        wl_surface_attach(o->surface, c.black, 0, 0);
-        wl_surface_damage_buffer(o->surface, 0, 0, 1, 1);
+        wl_surface_attach(o->surface, black, 0, 0);
+        wl_surface_damage_buffer(o->surface, 0, 0, o->width, o->height);
         o->sprite = wl_compositor_create_surface(c.compositor);
         wl_region* none = wl_compositor_create_region(c.compositor);
         wl_surface_set_input_region(o->sprite, none);

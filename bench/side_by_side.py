@@ -9,8 +9,10 @@ wayland_side_by_side.py). The Wayland client and the library preloaded into sway
 beside REFERENCE_SAVER unless given.
 
 Usage: side_by_side.py VANTUSAV REFERENCE_SAVER [--rounds N] [--drift-seconds S]
-                       [--warmup-seconds S] [--screens WxH,...] [--no-x] [--no-wayland]
-                       [--wayland-reference PATH] [--damage-library PATH] [--out FILE]
+                       [--warmup-seconds S] [--screens WxH,...] [--window-managers none,openbox]
+                       [--wayland-layouts NxWxH,...] [--no-x] [--no-wayland]
+                       [--no-wayland-session] [--wayland-reference PATH]
+                       [--damage-library PATH] [--out FILE]
 """
 
 import argparse
@@ -40,6 +42,8 @@ DEFAULT_DRIFT_SECONDS = 30
 # Longer than one turn of the box (16 ticks), so that every picture has gone to the server.
 DEFAULT_WARMUP_SECONDS = 4
 DEFAULT_SCREENS = "1920x1080,3840x2160"
+DEFAULT_WINDOW_MANAGERS = "none,openbox"
+DEFAULT_WAYLAND_LAYOUTS = "4x320x768,1x1920x1080,1x3840x2160"
 DESKTOP_GREY = (0x80, 0x80, 0x80)
 TITLE = "# Side by side with the least-work reference saver"
 MS = 1000
@@ -48,10 +52,10 @@ KIB_PER_MIB = 1024
 # (key, label, unit, target, kind): kind "ratio" is met by the median ratio, "absolute" by the
 # saver's median figure; None has no target.
 ROWS = [
-    ("cpu", "Own CPU, % of one core", "%", 1.5, "ratio"),
+    ("cpu", "Own CPU, % of one core", "%", 1.3, "ratio"),
     ("server", "X server's CPU, % of one core", "%", None, None),
     ("both", "Own and X server's CPU together", "%", 1.3, "ratio"),
-    ("start", "Exec → first black full-screen frame, ms", "ms", 25, "absolute"),
+    ("start", "Exec → first black full-screen frame, ms", "ms", 1.5, "ratio"),
     ("private", "Private memory (Private_Dirty), MiB", "MiB", 4, "absolute"),
     ("peak", "Peak resident memory (VmHWM), MiB", "MiB", 40, "absolute-below"),
 ]
@@ -130,8 +134,9 @@ def started_server(stack, x):
     return probe
 
 
-def measure_screen(size, saver, reference, rounds, warmup, drift, log_dir):
-    servers = [XServer(*size, os.path.join(log_dir, name)) for name in ("a", "b")]
+def measure_screen(size, with_wm, saver, reference, rounds, warmup, drift, log_dir):
+    servers = [XServer(*size, os.path.join(log_dir, name), with_wm=with_wm)
+               for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
         probes = [started_server(stack, x) for x in servers]
         results = []
@@ -277,10 +282,10 @@ def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland
     if wayland:
         lines += ["", f"## {WAYLAND_TITLE}", ""]
         lines += wayland_table(wayland)
-    if beside_client:
+    for layout, results in (beside_client or {}).items():
         lines += ["", f"## Wayland, beside the least-work Wayland client: "
-                  f"{wayland_side_by_side.LABEL}", ""]
-        lines += wayland_side_by_side.table(beside_client)
+                  f"{wayland_side_by_side.label(layout)}", ""]
+        lines += wayland_side_by_side.table(results)
     lines += ["", "How each figure is taken: bench/README.md.", ""]
     return "\n".join(lines)
 
@@ -301,6 +306,12 @@ def main():
     parser.add_argument("--drift-seconds", type=float, default=DEFAULT_DRIFT_SECONDS)
     parser.add_argument("--warmup-seconds", type=float, default=DEFAULT_WARMUP_SECONDS)
     parser.add_argument("--screens", default=DEFAULT_SCREENS)
+    parser.add_argument("--window-managers", default=DEFAULT_WINDOW_MANAGERS,
+                        help="for each X screen: none, openbox, or both")
+    parser.add_argument("--wayland-layouts", default=DEFAULT_WAYLAND_LAYOUTS,
+                        help="the outputs of each headless sway beside the Wayland client")
+    parser.add_argument("--no-wayland-session", action="store_true",
+                        help="leave out the saver in the nested sway beside the X reference")
     parser.add_argument("--no-x", action="store_true",
                         help="leave out the X screens (only the Wayland sessions)")
     parser.add_argument("--no-wayland", action="store_true",
@@ -330,19 +341,25 @@ def main():
     measured = {}
     with tempfile.TemporaryDirectory(prefix="vantusav-side-by-side-") as logs:
         for size in [] if args.no_x else parse_screens(args.screens):
-            name = f"{size[0]}x{size[1]}"
-            progress(f"{name}:")
-            measured[name] = measure_screen(size, *programs, args.rounds, args.warmup_seconds,
-                                            args.drift_seconds, os.path.join(logs, name))
+            for wm in args.window_managers.split(","):
+                name = f"{size[0]}x{size[1]}" + (", openbox" if wm == "openbox" else "")
+                progress(f"{name}:")
+                measured[name] = measure_screen(
+                    size, wm == "openbox", *programs, args.rounds, args.warmup_seconds,
+                    args.drift_seconds, os.path.join(logs, name.replace(", ", "-")))
         wayland = beside_client = None
-        if not args.no_wayland:
+        if not args.no_wayland and not args.no_wayland_session:
             progress("Wayland session:")
             wayland = measure_wayland(*programs, args.rounds, args.warmup_seconds,
                                       args.drift_seconds, os.path.join(logs, "wayland"))
-            progress("Wayland, beside the least-work Wayland client:")
-            beside_client = wayland_side_by_side.measure(
-                programs[0], client, library, args.rounds, args.warmup_seconds,
-                args.drift_seconds, os.path.join(logs, "beside-client"), progress)
+        if not args.no_wayland:
+            beside_client = {}
+            for layout in args.wayland_layouts.split(","):
+                progress(f"Wayland, beside the least-work Wayland client, {layout}:")
+                beside_client[layout] = wayland_side_by_side.measure(
+                    programs[0], client, library, args.rounds, args.warmup_seconds,
+                    args.drift_seconds, os.path.join(logs, "beside-client-" + layout),
+                    progress, layout)
 
     text = markdown(machine, args.saver, args.reference, args.rounds, args.warmup_seconds,
                     args.drift_seconds, measured, wayland, beside_client)

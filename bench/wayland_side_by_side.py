@@ -1,6 +1,7 @@
 """The saver in a Wayland session beside the least-work Wayland client
 (bench/WaylandReference.cpp): each in a sway of its own on the headless back end with the pixman
-renderer and four 320x768 outputs side by side, both drifting at the same time. Besides each
+renderer and the same outputs side by side (four of 320x768 unless told), both drifting at the
+same time. Besides each
 program's CPU and start-up, what sway repaints for it: a library preloaded into sway
 (tests/e2e/damage-count.c) logs the damaged pixels of every frame it renders and whether that
 frame repaints the whole output."""
@@ -16,11 +17,8 @@ from saver_runs import ProgramError
 from swaydamage import CountedSway
 from wayland_runs import saver_home
 
-OUTPUT_WIDTH = 320
-OUTPUT_HEIGHT = 768
-OUTPUT_COUNT = 4
-OUTPUTS = [(OUTPUT_WIDTH, OUTPUT_HEIGHT, 1)] * OUTPUT_COUNT
-LABEL = f"sway headless (pixman), {OUTPUT_COUNT} outputs of {OUTPUT_WIDTH}x{OUTPUT_HEIGHT}"
+# COUNTxWIDTHxHEIGHT: that many outputs of that size side by side.
+DEFAULT_LAYOUT = "4x320x768"
 TICK_SECONDS = 0.2
 START_SECONDS = 15
 NAMES = ("saver", "reference")
@@ -29,18 +27,33 @@ POLL_SECONDS = 0.005
 # (key, label, digits, target, kind): "ratio" is met by the median ratio; "zero" by a saver's
 # figure of 0 in every round; None has no target.
 ROWS = [
-    ("cpu", "Own CPU, % of one core", 3, 1.5, "ratio"),
+    ("cpu", "Own CPU, % of one core", 3, 1.3, "ratio"),
     ("sway", "sway's CPU, % of one core", 3, None, None),
     ("pixels", "Pixels sway repaints a tick", 0, 1.5, "ratio"),
     ("frames", "Frames sway renders a tick (all outputs)", 2, None, None),
     ("whole", "Whole-output repaints in the drift", 0, 0, "zero"),
-    ("start", "Exec → every output's black drawn, ms", 1, 1.3, "ratio"),
+    ("start", "Exec → every output's black drawn, ms", 1, 1.5, "ratio"),
+    ("private", "Private memory (Private_Dirty), MiB", 2, None, None),
+    ("peak", "Peak resident memory (VmHWM), MiB", 2, None, None),
 ]
+KIB_PER_MIB = 1024
+
+
+def parse_layout(text):
+    """"4x320x768" -> four outputs of 320x768, scale 1."""
+    count, width, height = (int(v) for v in text.lower().split("x"))
+    return [(width, height, 1)] * count
+
+
+def label(layout):
+    count, width, height = layout.lower().split("x")
+    return f"sway headless (pixman), {count} output{'s' if count != '1' else ''} of " \
+           f"{width}x{height}"
 
 
 class BenchSway(CountedSway):
-    def __init__(self, log_dir, library):
-        super().__init__(log_dir, OUTPUTS, library)
+    def __init__(self, log_dir, library, outputs):
+        super().__init__(log_dir, outputs, library)
 
     def damage_since(self, mark):
         """(damaged pixels, frames, whole-output frames) logged since `mark`."""
@@ -107,12 +120,16 @@ def one_round(entries, warmup, drift):
                 "whole": whole,
                 "start": start * 1000,
                 "look": look * 1000,
+                "private": procstat.private_dirty_kib(program.pid) / KIB_PER_MIB,
+                "peak": procstat.memory_kib(program.pid, "VmHWM") / KIB_PER_MIB,
             }
         return figures
 
 
-def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress):
-    sessions = [BenchSway(os.path.join(log_dir, name), library) for name in ("a", "b")]
+def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress,
+            layout=DEFAULT_LAYOUT):
+    sessions = [BenchSway(os.path.join(log_dir, name), library, parse_layout(layout))
+                for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
         for session in sessions:
             os.makedirs(session.log_dir)

@@ -23,32 +23,34 @@ std::string ExecutableDirectory() {
 
 } // namespace
 
-void* LoadProgramPartEntry(const char* part, const char* entry, std::string& failure) {
+std::string FindProgramPart(const char* part, std::string& failure) {
     const std::string directory = ExecutableDirectory();
     if (directory.empty()) {
         failure = "cannot tell where the program lies";
-        return nullptr;
+        return {};
     }
     const std::vector<std::string> places{
         directory + part,
         directory + VANTUSAV_PART_FROM_BINDIR "/" + part,
     };
     failure.clear();
-    for (const std::string& place : places) {
-        if (access(place.c_str(), F_OK) != 0)
-            continue;
-        // Never unloaded: the program ends with it.
-        void* loaded = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!loaded) {
-            const char* error = dlerror();
-            failure = error ? error : place + ": cannot be loaded";
-            return nullptr;
-        }
-        void* found = dlsym(loaded, entry);
-        if (!found)
-            failure = place + " has no entry " + entry;
-        return found;
-    }
+    for (const std::string& place : places)
+        if (access(place.c_str(), F_OK) == 0)
+            return place;
     failure = std::string(part) + " is missing (looked in " + places[0] + " and " + places[1] + ")";
-    return nullptr;
+    return {};
+}
+
+void* LoadProgramPartEntry(const std::string& place, const char* entry, std::string& failure) {
+    // Never unloaded: the program ends with it.
+    void* loaded = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!loaded) {
+        const char* error = dlerror();
+        failure = error ? error : place + ": cannot be loaded";
+        return nullptr;
+    }
+    void* found = dlsym(loaded, entry);
+    if (!found)
+        failure = place + " has no entry " + entry;
+    return found;
 }

@@ -5,5 +5,11 @@
 
 #include <string>
 
-// The part's entry named `entry`; null with `failure` saying why when it cannot be loaded.
-void* LoadProgramPartEntry(const char* part, const char* entry, std::string& failure);
+// The exit code when a part cannot be found or loaded: the program is not installed whole.
+constexpr int kPartMissing = 1;
+
+// Where the part named `part` lies; empty with `failure` saying why when it is in neither place.
+std::string FindProgramPart(const char* part, std::string& failure);
+// The entry named `entry` of the part at `place`; null with `failure` saying why when it cannot
+// be loaded.
+void* LoadProgramPartEntry(const std::string& place, const char* entry, std::string& failure);

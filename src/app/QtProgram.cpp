@@ -9,6 +9,7 @@
 #include "QtProgramStart.h"
 #include "Signals.h"
 #include "SoundFunction.h"
+#include "StoredSpeed.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -71,9 +72,11 @@ int RunApplication(int argc, char** argv, DisplayBackEnd& display) {
 extern "C" __attribute__((visibility("default"))) int VantusavRunOnQt(QtProgramStart& start) {
     // This part's own copy of the command line, kept before Qt takes out the options it knows.
     SetCommandLine(start.argc, start.argv);
+    Unit1::HandOverStoredSettings(start.settings);
     // Decided once, before Qt starts: it chooses Qt's platform.
     std::optional<DisplayBackEnd> display;
-    display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.curtain));
+    display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.curtain),
+                    std::move(start.xCurtain));
     const int code = RunApplication(start.argc, start.argv, *display);
     display.reset(); // its connections end once nothing on them is left
 

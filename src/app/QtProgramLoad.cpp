@@ -2,7 +2,11 @@
 
 #include "ProgramPartLoad.h"
 
-QtProgramEntry LoadQtProgram(std::string& failure) {
+std::string FindQtProgram(std::string& failure) {
+    return FindProgramPart(VANTUSAV_QT_PART, failure);
+}
+
+QtProgramEntry LoadQtProgram(const std::string& place, std::string& failure) {
     return reinterpret_cast<QtProgramEntry>(
-        LoadProgramPartEntry(VANTUSAV_QT_PART, kQtProgramEntryName, failure));
+        LoadProgramPartEntry(place, kQtProgramEntryName, failure));
 }

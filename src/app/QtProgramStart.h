@@ -5,7 +5,9 @@
 
 #include "DisplaySession.h"
 #include "QtProgramEntry.h"
+#include "Settings.h"
 #include "WaylandCurtain.h"
+#include "X11Curtain.h"
 
 #include <functional>
 #include <memory>
@@ -15,11 +17,16 @@ struct QtProgramStart {
     char** argv = nullptr;
     // Whether the saver's creation handler gets through to the full-screen presentation.
     bool fullScreenSaver = false;
+    // The settings file as the start read it: the creation handler reads it no more.
+    settings::StoredSettings settings;
     // The display system chosen, with the connections that found it.
     DisplaySession session;
     // Black over every output of the Wayland session, put up on the session's connection for a
     // saver that will draw there itself; null otherwise.
     std::unique_ptr<WaylandCurtain> curtain;
+    // Black over the X screen, put up on the session's X connection for a saver that will draw
+    // there itself; null otherwise. The saver's window goes on as this window.
+    std::unique_ptr<X11Curtain> xCurtain;
     // Called once the window has gone: a new start may come while the end cue plays out.
     std::function<void()> windowGone;
 };

@@ -1,8 +1,8 @@
 // Process entry: the options that only print, the idle watcher (its own part, loaded only for
-// it), one instance at a time, the display system
-// chosen, black at once where the saver draws on a Wayland compositor itself, and then the
-// program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to load than
-// all the rest of a saver's start. Nothing here uses Qt.
+// it), one instance at a time, the display system chosen, black at once where the saver draws on
+// an X server or a Wayland compositor itself, and then the program's part on Qt (QtProgram.cpp),
+// loaded only now: its libraries take longer to load than all the rest of a saver's start.
+// Nothing here uses Qt.
 
 #include "AfterIdleOption.h"
 #include "CommandLine.h"
@@ -10,15 +10,19 @@
 #include "HostWindow.h"
 #include "IdlePartLoad.h"
 #include "InfoOptions.h"
+#include "ProgramPartLoad.h"
 #include "QtProgramLoad.h"
 #include "QtProgramStart.h"
 #include "RunMode.h"
 #include "RuntimeDirectory.h"
 #include "SessionBus.h"
+#include "Settings.h"
+#include "SettingsPath.h"
 #include "SingleInstance.h"
 #include "StandardStreams.h"
 #include "StoredSpeed.h"
 #include "WaylandCurtain.h"
+#include "X11Curtain.h"
 
 #include <cstdio>
 #include <optional>
@@ -27,15 +31,18 @@
 
 namespace {
 
-// The exit code when the program's part on Qt cannot be loaded: it is not installed whole.
-constexpr int kPartMissing = 1;
-
 bool IsSaver(int argc, char** argv) {
     return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver;
 }
 
 bool RunsInHostWindow(int argc, char** argv, const DisplaySession& session) {
     return IsSaver(argc, argv) && SaverHostWindowNamed(session.wayland);
+}
+
+// True when input on the X curtain has ended the saver before its part on Qt ran: the keys and
+// clicks it holds reached no window, and nothing else is left to do.
+bool CurtainInputEnds(QtProgramStart& start) {
+    return start.xCurtain && start.xCurtain->InputEnds();
 }
 
 } // namespace
@@ -81,11 +88,15 @@ int main(int argc, char** argv) {
     QtProgramStart start;
     start.argc = argc;
     start.argv = argv;
-    start.fullScreenSaver = SaverReachesFullScreen();
-    // Where the saver will draw on the compositor by itself, the screen is black before Qt is
-    // loaded; the saver's own surfaces take its place.
+    start.settings = settings::ReadStoredSettings(SettingsFilePath());
+    start.fullScreenSaver = SaverReachesFullScreen(start.settings);
+    // Where the saver will draw on the compositor or the X server by itself, the screen is black
+    // before Qt is loaded; the saver's own surfaces take its place (on X, its window is this one).
     if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)
         start.curtain = WaylandCurtain::Lower(session->HeldWaylandConnection());
+    else if (start.fullScreenSaver && !start.settings.startSound &&
+             !RunsInHostWindow(argc, argv, *session))
+        start.xCurtain = X11Curtain::Lower(session->HeldXConnection()); // a start cue holds it
     start.session = std::move(*session);
     session.reset();
     // The window has gone; a new start may come while the end cue plays out.
@@ -95,10 +106,15 @@ int main(int argc, char** argv) {
     };
 
     std::string failure;
-    const QtProgramEntry run = LoadQtProgram(failure);
+    const std::string part = FindQtProgram(failure);
+    if (CurtainInputEnds(start))
+        return 0;
+    const QtProgramEntry run = part.empty() ? nullptr : LoadQtProgram(part, failure);
     if (!run) {
         std::fprintf(stderr, "vantusav: %s\n", failure.c_str());
         return kPartMissing; // the curtain, if any, goes with the connection
     }
+    if (CurtainInputEnds(start))
+        return 0;
     return run(start);
 }

@@ -5,9 +5,12 @@
 #include "WaylandCurtain.h"
 #include "WaylandSaverSurface.h"
 #include "X11Connection.h"
+#include "X11Curtain.h"
 #include "X11SaverWindow.h"
 
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <utility>
@@ -19,17 +22,24 @@ namespace {
 constexpr char kQtWithoutWindows[] = "minimal";
 
 // The saver's own X connection, when the program chose Qt's X platform itself and the saver's
-// surface can draw over that server's screen; null otherwise.
-std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session) {
+// surface can draw over that server's screen; null otherwise, and the curtain on that
+// connection taken away before the connection closes.
+std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session,
+                                                   std::unique_ptr<X11Curtain>& curtain) {
     if (session.xDisplayForQt.empty())
         return nullptr;
-    auto own = std::make_unique<X11OwnConnection>(session.xDisplayForQt, session.TakeXConnection());
+    xcb_connection_t* held = session.TakeXConnection();
+    if (held && xcb_connection_has_error(held) != 0)
+        curtain.reset(); // before the connection is given up
+    auto own = std::make_unique<X11OwnConnection>(session.xDisplayForQt, held);
     if (!own->Connected())
         return nullptr;
     // Also for Qt's X platform, should the saver fall back to it.
     HandScreenDensityToQt(own->Connection());
-    if (!X11SaverWindow::CanCoverScreen(own->Connection()))
+    if (!X11SaverWindow::CanCoverScreen(own->Connection())) {
+        curtain.reset();
         return nullptr; // Qt's full-screen window then, on Qt's X platform
+    }
     return own;
 }
 
@@ -38,18 +48,22 @@ std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session) {
 DisplayBackEnd::DisplayBackEnd() = default;
 
 DisplayBackEnd::DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
-                               std::unique_ptr<WaylandCurtain> curtain)
+                               std::unique_ptr<WaylandCurtain> curtain,
+                               std::unique_ptr<X11Curtain> xCurtain)
     : session_(std::move(session)), curtain_(std::move(curtain)) {
     if (!fullScreenSaver) {
         curtain_.reset();
+        xCurtain.reset();
         session_.CloseProbes(); // the dialog: Qt opens connections of its own
         return;
     }
     if (session_.wayland && session_.programChoseQtPlatform &&
         (curtain_ || WaylandSaverSurface::CanCover(session_.HeldWaylandConnection()))) {
         kind_ = Kind::OwnWayland;
-    } else if ((x11_ = OwnX11Connection(session_))) {
+        xCurtain.reset();
+    } else if ((x11_ = OwnX11Connection(session_, xCurtain))) {
         kind_ = Kind::OwnX11;
+        xCurtain_ = std::move(xCurtain);
     }
     // Otherwise Qt's platform, for Qt's full-screen window.
     if (kind_ != Kind::QtWindows)
@@ -63,6 +77,7 @@ DisplayBackEnd::~DisplayBackEnd() = default;
 
 void DisplayBackEnd::MainWindowShown() {
     curtain_.reset();
+    xCurtain_.reset();
 }
 
 void DisplayBackEnd::PumpEvents(std::function<void(int error)> broken) {
@@ -91,7 +106,7 @@ std::unique_ptr<SaverSurface> DisplayBackEnd::MakeScreenSurface(QWidget* form, b
             return surface;
     if (xcb_connection_t* c = X11())
         if (auto window = X11SaverWindow::OverScreen(c, x11_ != nullptr, form->windowTitle(),
-                                                     pictures, client))
+                                                     pictures, client, std::move(xCurtain_)))
             return window;
     if (QtShowsNoWindows())
         return nullptr; // Qt's window would never be seen, nor hear a key

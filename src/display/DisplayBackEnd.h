@@ -21,6 +21,7 @@
 
 class QWidget;
 class WaylandCurtain;
+class X11Curtain;
 class X11OwnConnection;
 struct xcb_connection_t;
 
@@ -40,9 +41,11 @@ public:
     // system offers what the saver's surface needs; Qt's minimal platform is set then.
     // Connections of the session not needed are closed. `curtain`, black put up on the
     // session's Wayland connection, says the compositor has what the saver needs; it stays until
-    // the saver's surface is up, or until the main window has been shown.
+    // the saver's surface is up, or until the main window has been shown. `xCurtain`, black put
+    // up on the session's X connection, becomes the saver's window there.
     DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
-                   std::unique_ptr<WaylandCurtain> curtain);
+                   std::unique_ptr<WaylandCurtain> curtain,
+                   std::unique_ptr<X11Curtain> xCurtain = {});
     // On a connection of the program's own to an X server, whatever Qt runs on.
     explicit DisplayBackEnd(std::unique_ptr<X11OwnConnection> own);
     DisplayBackEnd(const DisplayBackEnd&) = delete;
@@ -83,4 +86,5 @@ private:
     DisplaySession session_;
     std::unique_ptr<WaylandCurtain> curtain_; // on session_'s connection: goes before it
     std::unique_ptr<X11OwnConnection> x11_;
+    std::unique_ptr<X11Curtain> xCurtain_; // on x11_'s connection: goes before it
 };

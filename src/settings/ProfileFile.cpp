@@ -23,22 +23,6 @@ namespace {
 constexpr mode_t kNewFileMode = 0600;
 constexpr mode_t kPermissionBits = 07777;
 
-std::optional<std::string> ReadValue(const char* section, const char* key,
-                                     const std::string& file) {
-    if (section == nullptr || key == nullptr)
-        return std::nullopt;
-    std::string contents;
-    if (ReadProfileBytes(file, contents) != ReadStatus::Ok)
-        return std::nullopt;
-    const ProfileText profile = DecodeProfile(contents);
-    const std::optional<std::string_view> value =
-        FindValue(profile.text, InProfileEncoding(profile.encoding, section),
-                  InProfileEncoding(profile.encoding, key));
-    if (!value)
-        return std::nullopt;
-    return std::string(*value);
-}
-
 bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != text.npos;
 }
@@ -55,19 +39,45 @@ bool IsWritableKey(std::string_view key) {
 
 } // namespace
 
-uint16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
-                              const std::string& file) {
-    const std::optional<std::string> value = ReadValue(section, key, file);
+ProfileSnapshot::ProfileSnapshot(const std::string& file) {
+    std::string contents;
+    if (ReadProfileBytes(file, contents) == ReadStatus::Ok)
+        profile_ = DecodeProfile(contents);
+}
+
+std::optional<std::string> ProfileSnapshot::ReadValue(const char* section, const char* key) const {
+    if (section == nullptr || key == nullptr || !profile_)
+        return std::nullopt;
+    const std::optional<std::string_view> value =
+        FindValue(profile_->text, InProfileEncoding(profile_->encoding, section),
+                  InProfileEncoding(profile_->encoding, key));
+    if (!value)
+        return std::nullopt;
+    return std::string(*value);
+}
+
+uint16_t ProfileSnapshot::GetInt(const char* section, const char* key, int defaultValue) const {
+    const std::optional<std::string> value = ReadValue(section, key);
     if (!value)
         return static_cast<uint16_t>(defaultValue);
     return ParseProfileInt(*value);
 }
 
+uint16_t GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                              const std::string& file) {
+    return ProfileSnapshot(file).GetInt(section, key, defaultValue);
+}
+
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int bufferSize, const std::string& file) {
+    return ProfileSnapshot(file).GetString(section, key, defaultValue, buffer, bufferSize);
+}
+
+int ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, int bufferSize) const {
     if (buffer == nullptr || bufferSize <= 0)
         return 0;
-    const std::optional<std::string> value = ReadValue(section, key, file);
+    const std::optional<std::string> value = ReadValue(section, key);
     const std::string_view text =
         value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : "");
     const size_t copied = std::min(text.size(), static_cast<size_t>(bufferSize) - 1);

@@ -8,10 +8,28 @@
 // is at the path, a call neither crashes nor blocks: anything but a regular file of at most
 // kMaxProfileFileBytes reads as absent.
 
+#include "ProfileLines.h"
 #include "SafeRead.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// A profile file read once, for several reads of it that each find what the calls below would
+// find in the file as it was then.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(const std::string& file);
+
+    uint16_t GetInt(const char* section, const char* key, int defaultValue) const;
+    int GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                  int bufferSize) const;
+
+private:
+    std::optional<std::string> ReadValue(const char* section, const char* key) const;
+
+    std::optional<ProfileText> profile_; // none when the file could not be read
+};
 
 // The key's value as a 16-bit integer (see ProfileInt.h); defaultValue, cut to 16 bits, when
 // the file, section or key is absent.

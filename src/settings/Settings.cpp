@@ -23,18 +23,47 @@ const char* YesNoText(bool flag) {
     return flag ? kYes : kNo;
 }
 
-uint16_t ReadSpeed(const std::string& file) {
-    return GetPrivateProfileInt(kSection, kSpeedReadKey, kDefaultSpeed, file);
+namespace {
+
+uint16_t SpeedIn(const ProfileSnapshot& profile) {
+    return profile.GetInt(kSection, kSpeedReadKey, kDefaultSpeed);
 }
 
-bool ReadYesNo(const std::string& file, const char* key) {
+bool YesNoIn(const ProfileSnapshot& profile, const char* key) {
     char text[kFlagBufferSize];
-    GetPrivateProfileString(kSection, key, kDefaultFlag, text, kFlagBufferSize, file);
+    profile.GetString(kSection, key, kDefaultFlag, text, kFlagBufferSize);
     return YesNoValue(text);
 }
 
+void SoundFileIn(const ProfileSnapshot& profile, const char* key, SoundFileBuffer& buffer) {
+    profile.GetString(kSection, key, kDefaultSoundFile, buffer, kSoundFileBufferSize);
+}
+
+} // namespace
+
+uint16_t ReadSpeed(const std::string& file) {
+    return SpeedIn(ProfileSnapshot(file));
+}
+
+bool ReadYesNo(const std::string& file, const char* key) {
+    return YesNoIn(ProfileSnapshot(file), key);
+}
+
 void ReadSoundFile(const std::string& file, const char* key, SoundFileBuffer& buffer) {
-    GetPrivateProfileString(kSection, key, kDefaultSoundFile, buffer, kSoundFileBufferSize, file);
+    SoundFileIn(ProfileSnapshot(file), key, buffer);
+}
+
+StoredSettings ReadStoredSettings(const std::string& file) {
+    const ProfileSnapshot profile(file);
+    StoredSettings stored;
+    stored.speed = SpeedIn(profile);
+    stored.startSound = YesNoIn(profile, kStartSoundKey);
+    stored.bounceSound = YesNoIn(profile, kBounceSoundKey);
+    stored.endSound = YesNoIn(profile, kEndSoundKey);
+    SoundFileIn(profile, kStartSoundFileKey, stored.startSoundFile);
+    SoundFileIn(profile, kBounceSoundFileKey, stored.bounceSoundFile);
+    SoundFileIn(profile, kEndSoundFileKey, stored.endSoundFile);
+    return stored;
 }
 
 bool WriteSpeed(const std::string& file, int position) {

@@ -43,6 +43,18 @@ bool ReadYesNo(const std::string& file, const char* key);
 // A cue's sound file name (default "vorbel.wav"), cut to 127 characters.
 void ReadSoundFile(const std::string& file, const char* key, SoundFileBuffer& buffer);
 
+// Every setting as the reads above find it, from one reading of the file.
+struct StoredSettings {
+    uint16_t speed = 0;
+    bool startSound = false;
+    bool bounceSound = false;
+    bool endSound = false;
+    SoundFileBuffer startSoundFile = {};
+    SoundFileBuffer bounceSoundFile = {};
+    SoundFileBuffer endSoundFile = {};
+};
+StoredSettings ReadStoredSettings(const std::string& file);
+
 // The scroll bar position in plain decimal under "speed". Each write is whole or not at all;
 // on failure errno says why.
 [[nodiscard]] bool WriteSpeed(const std::string& file, int position);

@@ -36,6 +36,8 @@ public:
     // The connection that found the X server the program chose Qt's X platform for, handed over
     // once (null after that, or without one).
     xcb_connection_t* TakeXConnection();
+    // That X connection, still held; null once handed over, or without one.
+    xcb_connection_t* HeldXConnection() const { return xConnection_; }
     // Closes those connections not handed over: once it is known that no saver of ours draws on
     // them, so that none stays open unused.
     void CloseProbes();

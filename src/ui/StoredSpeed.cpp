@@ -3,12 +3,14 @@
 #include "CommandLine.h"
 #include "RangeCheck.h"
 #include "RunMode.h"
-#include "Settings.h"
-#include "SettingsPath.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
+
+std::optional<settings::StoredSettings> handedOver;
 
 TRunMode CurrentRunMode() {
     return RunModeOf(ParamStr(1));
@@ -16,18 +18,28 @@ TRunMode CurrentRunMode() {
 
 } // namespace
 
-void Unit1::TakeStoredSpeed(const std::string& file, int16_t& speed) {
-    speed = RangeChecked<int16_t>(settings::ReadSpeed(file));
+void Unit1::TakeStoredSpeed(uint16_t stored, int16_t& speed) {
+    speed = RangeChecked<int16_t>(stored);
     if (speed % 2 != 0)
         speed = AddChecked<int16_t>(speed, 1);
 }
 
-bool SaverReachesFullScreen() {
+void Unit1::HandOverStoredSettings(const settings::StoredSettings& stored) {
+    handedOver = stored;
+}
+
+settings::StoredSettings Unit1::TakeStoredSettings(const std::string& file) {
+    if (std::optional<settings::StoredSettings> stored = std::exchange(handedOver, std::nullopt))
+        return *stored;
+    return settings::ReadStoredSettings(file);
+}
+
+bool SaverReachesFullScreen(const settings::StoredSettings& stored) {
     if (CurrentRunMode() != TRunMode::Saver)
         return false;
     try {
         int16_t speed = 0;
-        Unit1::TakeStoredSpeed(SettingsFilePath(), speed);
+        Unit1::TakeStoredSpeed(stored.speed, speed);
         return true;
     } catch (const std::exception&) {
         return false; // FormCreate stops at the speed, and the window opens as the dialog

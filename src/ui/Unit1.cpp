@@ -73,23 +73,24 @@ void TFormMain::FormCreate() {
     FirstMouseMove = true;
     const TRunMode mode = CurrentRunMode();
 
-    const std::string file = SettingsFilePath();
-    TakeStoredSpeed(file, Speed);
+    // Read once, in the order the settings are taken.
+    const settings::StoredSettings stored = TakeStoredSettings(SettingsFilePath());
+    TakeStoredSpeed(stored.speed, Speed);
     ScrollBarSpeed->SetPosition(Speed);
 
-    StartSound = ReadYesNo(settings::kStartSoundKey);
-    BounceSound = ReadYesNo(settings::kBounceSoundKey);
-    EndSound = ReadYesNo(settings::kEndSoundKey);
+    StartSound = stored.startSound;
+    BounceSound = stored.bounceSound;
+    EndSound = stored.endSound;
 
     CheckBoxStartSound->SetChecked(StartSound);
     CheckBoxBounceSound->SetChecked(BounceSound);
     CheckBoxEndSound->SetChecked(EndSound);
 
-    settings::ReadSoundFile(file, settings::kStartSoundFileKey, StartSoundFile);
+    std::memcpy(StartSoundFile, stored.startSoundFile, sizeof StartSoundFile);
     StartSoundFileKnown = true;
-    settings::ReadSoundFile(file, settings::kBounceSoundFileKey, BounceSoundFile);
+    std::memcpy(BounceSoundFile, stored.bounceSoundFile, sizeof BounceSoundFile);
     BounceSoundFileKnown = true;
-    settings::ReadSoundFile(file, settings::kEndSoundFileKey, EndSoundFile);
+    std::memcpy(EndSoundFile, stored.endSoundFile, sizeof EndSoundFile);
     EndSoundFileKnown = true;
 
     if (mode == TRunMode::Saver) {
@@ -331,10 +332,6 @@ void TFormMain::MoveAllFrames(int16_t top, int16_t left) {
 
 void TFormMain::PlayCue(const char* file, bool flag) {
     ::PlayCue(file, flag);
-}
-
-bool TFormMain::ReadYesNo(const char* key) {
-    return settings::ReadYesNo(SettingsFilePath(), key);
 }
 
 bool TFormMain::WriteYesNo(bool flag, const char* key) {

@@ -133,7 +133,6 @@ private:
     void HideAllFrames();
     void MoveAllFrames(int16_t top, int16_t left);
     void PlayCue(const char* file, bool flag);
-    bool ReadYesNo(const char* key);
     [[nodiscard]] bool WriteYesNo(bool flag, const char* key);
     [[nodiscard]] bool WriteSettings(const std::string& file);
     void ChooseSoundFile(TSoundFileBuffer& buffer, bool& known, bool flag);

@@ -41,23 +41,31 @@ void TImage::SetScale(qreal scale) {
     update();
 }
 
-void TImage::MoveTo(QPoint place) {
-    if (!drawnBy_) {
-        move(place);
-        return;
-    }
-    bounds_.moveTopLeft(place);
-    drawnBy_->PicturesChanged();
-}
-
+// While a surface draws it, straight on its own place: a tick moves all eleven pictures twice.
 void TImage::SetTop(int top) {
-    if (top != Top())
-        MoveTo({Left(), top});
+    if (!drawnBy_) {
+        if (top != y())
+            move(x(), top);
+    } else if (top != bounds_.top()) {
+        bounds_.moveTop(top);
+        Moved();
+    }
 }
 
 void TImage::SetLeft(int left) {
-    if (left != Left())
-        MoveTo({left, Top()});
+    if (!drawnBy_) {
+        if (left != x())
+            move(left, y());
+    } else if (left != bounds_.left()) {
+        bounds_.moveLeft(left);
+        Moved();
+    }
+}
+
+void TImage::Moved() {
+    // A hidden picture keeps its place for when it shows: nothing on the screen changes.
+    if (visible_)
+        drawnBy_->PicturesChanged();
 }
 
 void TImage::SetVisible(bool visible) {

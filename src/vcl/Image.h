@@ -41,7 +41,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    void MoveTo(QPoint place);
+    // Tells the surface that draws it of a new place.
+    void Moved();
 
     TBitmap picture_;
     QPixmap painted_; // the bitmap's pixels, read at the first paint for the later ones

@@ -12,6 +12,10 @@ TTimer::TTimer(QObject* parent, int intervalMs, bool enabled)
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == Enabled())
         return;
+    if (inHandler_) {
+        enabledInHandler_ = enabled;
+        return;
+    }
     if (enabled)
         timer_.start(intervalMs_, Qt::PreciseTimer, this);
     else
@@ -23,6 +27,13 @@ void TTimer::timerEvent(QTimerEvent* e) {
         QObject::timerEvent(e);
         return;
     }
+    // Qt runs no second event of this timer while one is handled, not even in a loop the handler
+    // runs (a message box's).
+    inHandler_ = true;
+    enabledInHandler_ = true;
     if (OnTimer)
         Application->Guard(OnTimer);
+    inHandler_ = false;
+    if (!enabledInHandler_)
+        timer_.stop();
 }

@@ -1,6 +1,6 @@
 #include "X11Keyboard.h"
 
-#include "X11Connection.h"
+#include "X11Reply.h"
 
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

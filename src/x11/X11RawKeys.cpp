@@ -1,6 +1,6 @@
 #include "X11RawKeys.h"
 
-#include "X11Connection.h"
+#include "X11Reply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>

@@ -5,6 +5,7 @@
 #include "X11Connection.h"
 #include "X11Monitors.h"
 #include "X11Pictures.h"
+#include "X11Screen.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -30,26 +31,6 @@ constexpr size_t kHostNameBytes = 256;
 constexpr uint16_t kLeftButton = 1;
 constexpr uint16_t kMiddleButton = 2;
 constexpr uint16_t kRightButton = 3;
-
-const xcb_screen_t* Screen(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-}
-
-const xcb_visualtype_t* Visual(xcb_connection_t* c, uint32_t id) {
-    for (auto s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
-        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == id)
-                    return v.data;
-    return nullptr;
-}
-
-const xcb_format_t* FormatOfDepth(xcb_connection_t* c, uint8_t depth) {
-    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem; xcb_format_next(&f))
-        if (f.data->depth == depth)
-            return f.data;
-    return nullptr;
-}
 
 uint32_t InternAtom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
     const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
@@ -112,18 +93,8 @@ std::optional<X11SaverWindow::Target> X11SaverWindow::TargetIn(xcb_connection_t*
         xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &free);
     if (!geometry || !attributes)
         return std::nullopt; // no such window
-    const xcb_visualtype_t* visual = Visual(c, attributes->visual);
-    const xcb_format_t* format = FormatOfDepth(c, geometry->depth);
-    if (!visual || !format || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
-        return std::nullopt;
-    PixelFormat pixels;
-    pixels.redMask = visual->red_mask;
-    pixels.greenMask = visual->green_mask;
-    pixels.blueMask = visual->blue_mask;
-    pixels.bitsPerPixel = format->bits_per_pixel;
-    pixels.scanlinePad = format->scanline_pad;
-    pixels.msbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-    const std::optional<PixelFormat> usable = UsablePixelFormat(pixels);
+    const std::optional<PixelFormat> usable =
+        DrawablePixelFormat(c, attributes->visual, geometry->depth);
     if (!usable)
         return std::nullopt;
     return Target{parent, geometry->depth, *usable, QSize(geometry->width, geometry->height),
@@ -131,19 +102,20 @@ std::optional<X11SaverWindow::Target> X11SaverWindow::TargetIn(xcb_connection_t*
 }
 
 bool X11SaverWindow::CanCoverScreen(xcb_connection_t* c) {
-    return TargetIn(c, Screen(c)->root).has_value();
+    return TargetIn(c, FirstScreen(c)->root).has_value();
 }
 
 std::unique_ptr<X11SaverWindow> X11SaverWindow::OverScreen(xcb_connection_t* c, bool ownConnection,
                                                            const QString& title,
                                                            SaverPictures pictures,
-                                                           SaverSurfaceClient& client) {
+                                                           SaverSurfaceClient& client,
+                                                           std::unique_ptr<X11Curtain> curtain) {
     // The root window's own size: it spans every monitor, and stands when RandR knows none.
-    const std::optional<Target> target = c ? TargetIn(c, Screen(c)->root) : std::nullopt;
+    const std::optional<Target> target = c ? TargetIn(c, FirstScreen(c)->root) : std::nullopt;
     if (!target)
         return nullptr;
-    return std::unique_ptr<X11SaverWindow>(
-        new X11SaverWindow(c, ownConnection, true, *target, title, pictures, client));
+    return std::unique_ptr<X11SaverWindow>(new X11SaverWindow(
+        c, ownConnection, true, *target, title, pictures, client, std::move(curtain)));
 }
 
 std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(xcb_connection_t* c, uint32_t host,
@@ -154,14 +126,14 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(xcb_connection_t* c, 
     if (!target || target->size.isEmpty())
         return nullptr;
     std::unique_ptr<X11SaverWindow> window(
-        new X11SaverWindow(c, false, false, *target, title, pictures, client));
+        new X11SaverWindow(c, false, false, *target, title, pictures, client, nullptr));
     window->ReportArea();
     return window;
 }
 
 X11SaverWindow::X11SaverWindow(xcb_connection_t* c, bool ownConnection, bool overScreen,
                                const Target& target, const QString& title, SaverPictures pictures,
-                               SaverSurfaceClient& client)
+                               SaverSurfaceClient& client, std::unique_ptr<X11Curtain> curtain)
     : overScreen_(overScreen), ownConnection_(ownConnection), c_(c), target_(target),
       pictures_(pictures), client_(client), ratio_(X11DevicePixelRatio()),
       raises_(kRaiseBurst, kRaiseIntervalMs) {
@@ -170,7 +142,10 @@ X11SaverWindow::X11SaverWindow(xcb_connection_t* c, bool ownConnection, bool ove
     clock_.start();
     raiseLater_.setSingleShot(true);
     connect(&raiseLater_, &QTimer::timeout, this, [this] { TakeTop(); });
-    CreateWindow(title);
+    if (curtain)
+        TakeOver(curtain->TakeOver(), title);
+    else
+        CreateWindow(title);
     drawer_ = std::make_unique<X11Pictures>(c_, window_, target_.depth, target_.format, ratio_,
                                             pictures_);
     qApp->installNativeEventFilter(this);
@@ -192,24 +167,11 @@ void X11SaverWindow::CreateWindow(const QString& title) {
     // In the order of their bits in the mask.
     std::vector<uint32_t> values{PackedPixel(kBlack, target_.format)};
     if (overScreen_) {
-        // No pointer over the window: a cursor without a single visible pixel.
-        const uint32_t bitmap = xcb_generate_id(c_);
-        xcb_create_pixmap(c_, 1, bitmap, target_.parent, 1, 1);
-        const uint32_t clear = xcb_generate_id(c_);
-        const uint32_t zero = 0;
-        xcb_create_gc(c_, clear, bitmap, XCB_GC_FOREGROUND, &zero);
-        const xcb_rectangle_t pixel{0, 0, 1, 1};
-        xcb_poly_fill_rectangle(c_, bitmap, clear, 1, &pixel);
-        cursor_ = xcb_generate_id(c_);
-        xcb_create_cursor(c_, cursor_, bitmap, bitmap, 0, 0, 0, 0, 0, 0, 0, 0);
-        xcb_free_gc(c_, clear);
-        xcb_free_pixmap(c_, bitmap);
-
+        // No pointer over the window.
+        cursor_ = InvisibleCursor(c_, target_.parent);
         mask |= XCB_CW_OVERRIDE_REDIRECT | XCB_CW_CURSOR;
         values.push_back(1);
-        values.push_back(XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_VISIBILITY_CHANGE |
-                         XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
-                         XCB_EVENT_MASK_POINTER_MOTION);
+        values.push_back(kOverScreenEvents);
         values.push_back(cursor_);
     } else {
         // Input over it goes on to the host's window, which decides when the saver ends.
@@ -220,13 +182,29 @@ void X11SaverWindow::CreateWindow(const QString& title) {
                       static_cast<uint16_t>(target_.size.height()), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, mask, values.data());
     SetProperties(title);
+    HearParent();
+}
+
+// The curtain the start put up is already this window, black, on top and holding the input.
+void X11SaverWindow::TakeOver(const X11CurtainWindow& curtain, const QString& title) {
+    window_ = curtain.window;
+    cursor_ = curtain.cursor;
+    curtainMotion_ = curtain.lastMotion;
+    SetProperties(title);
+    // The root may have changed size since the curtain took the size the connection found.
+    const uint32_t size[] = {static_cast<uint32_t>(target_.size.width()),
+                             static_cast<uint32_t>(target_.size.height())};
+    xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    HearParent();
+}
+
+void X11SaverWindow::HearParent() {
     // Obscured by a window that came later: raise again. Other top-level windows mapping or
     // restacking tell the same, even where a compositor hides visibility changes. The parent's
     // own changes of size (RandR, a resized host) and its end come with the same masks.
     const uint32_t parentEvents =
         target_.events |
-        (overScreen_ ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY
-                     : XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        (overScreen_ ? kRootEvents : static_cast<uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY));
     xcb_change_window_attributes(c_, target_.parent, XCB_CW_EVENT_MASK, &parentEvents);
     xcb_flush(c_);
 }
@@ -303,6 +281,11 @@ void X11SaverWindow::Show() {
             rawKeys_.Listen(c_);
         TryGrab();
     }
+    // The movement reported while only the curtain showed was the first the form hears.
+    if (const std::optional<X11Motion> motion = std::exchange(curtainMotion_, std::nullopt))
+        client_.SurfaceMove(
+            ShiftStateOf(keyboard_.Held(motion->state), ButtonsOfState(motion->state)),
+            LogicalPoint(motion->x, motion->y));
 }
 
 void X11SaverWindow::Hide() {
@@ -344,18 +327,9 @@ void X11SaverWindow::Raise() {
 void X11SaverWindow::TryGrab() {
     if (hidden_)
         return;
-    const auto keyboardCookie = xcb_grab_keyboard(c_, 0, window_, XCB_CURRENT_TIME,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    const auto pointerCookie = xcb_grab_pointer(
-        c_, 0, window_,
-        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
-        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, cursor_, XCB_CURRENT_TIME);
-    const X11Reply<xcb_grab_keyboard_reply_t> keyboard(
-        xcb_grab_keyboard_reply(c_, keyboardCookie, nullptr), &free);
-    const X11Reply<xcb_grab_pointer_reply_t> pointer(
-        xcb_grab_pointer_reply(c_, pointerCookie, nullptr), &free);
-    keyboardHeld_ = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
-    const bool held = keyboardHeld_ && pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+    const X11Grabs grabs = ReadGrabs(c_, RequestGrabs(c_, window_, cursor_));
+    keyboardHeld_ = grabs.keyboard;
+    const bool held = grabs.keyboard && grabs.pointer;
     if (held)
         grabRetry_.stop();
     else if (!grabRetry_.isActive())

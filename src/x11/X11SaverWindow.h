@@ -11,6 +11,7 @@
 #include "PixelFormat.h"
 #include "RaiseBudget.h"
 #include "SaverSurface.h"
+#include "X11Curtain.h"
 #include "X11Keyboard.h"
 #include "X11RawKeys.h"
 
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct xcb_connection_t;
@@ -30,10 +32,12 @@ class X11Pictures;
 class X11SaverWindow : public QObject, public QAbstractNativeEventFilter, public SaverSurface {
 public:
     // On `c`, the program's own connection when `ownConnection`, else Qt's. Null when the
-    // server's visual is not one the pictures can be drawn in.
+    // server's visual is not one the pictures can be drawn in. A curtain the start put up on
+    // `c` becomes the window.
     static std::unique_ptr<X11SaverWindow> OverScreen(xcb_connection_t* c, bool ownConnection,
                                                       const QString& title, SaverPictures pictures,
-                                                      SaverSurfaceClient& client);
+                                                      SaverSurfaceClient& client,
+                                                      std::unique_ptr<X11Curtain> curtain = {});
     // Null when the host's window has gone, or its visual cannot be drawn in. The client hears
     // the area's size at once.
     static std::unique_ptr<X11SaverWindow> InsideHost(xcb_connection_t* c, uint32_t host,
@@ -61,8 +65,12 @@ private:
     static std::optional<Target> TargetIn(xcb_connection_t* c, uint32_t parent);
 
     X11SaverWindow(xcb_connection_t* c, bool ownConnection, bool overScreen, const Target& target,
-                   const QString& title, SaverPictures pictures, SaverSurfaceClient& client);
+                   const QString& title, SaverPictures pictures, SaverSurfaceClient& client,
+                   std::unique_ptr<X11Curtain> curtain);
     void CreateWindow(const QString& title);
+    void TakeOver(const X11CurtainWindow& curtain, const QString& title);
+    // Hears the parent's structure: windows over ours, its size, its end.
+    void HearParent();
     void SetProperties(const QString& title);
     // Takes the top back, as often as the budget allows; a raise it holds back comes later.
     void TakeTop();
@@ -102,6 +110,7 @@ private:
     RaiseBudget raises_;
     QElapsedTimer clock_;
     QTimer raiseLater_;
+    std::optional<X11Motion> curtainMotion_; // heard before the window was ours
     bool shown_ = false;
     bool hidden_ = false;
     bool parentGone_ = false; // the host's window, and ours with it

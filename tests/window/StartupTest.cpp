@@ -1,6 +1,7 @@
 // What FormCreate makes of the settings file and the first argument.
 
 #include "FormFixture.h"
+#include "SettingsPath.h"
 #include "StoredSpeed.h"
 
 #include <cstring>
@@ -97,8 +98,35 @@ TEST_F(StartupTest, WhetherTheSaverGoesFullScreenIsKnownBeforeTheWindowExists) {
             Start({mode});
             const bool fullScreen = FormMain->WindowState == TWindowState::wsMaximized &&
                                     FormMain->BorderStyle == TFormBorderStyle::bsNone;
-            EXPECT_EQ(SaverReachesFullScreen(), fullScreen) << "Speed=" << stored << " " << mode;
+            EXPECT_EQ(SaverReachesFullScreen(settings::ReadStoredSettings(SettingsFilePath())),
+                      fullScreen)
+                << "Speed=" << stored << " " << mode;
         }
+}
+
+// The start reads the settings file and hands what it read over: the creation handler reads the
+// file no more, once; a start without a hand-over reads the file.
+TEST_F(StartupTest, TheCreationHandlerTakesTheSettingsTheStartReadOnce) {
+    const std::vector<std::string> stored{SectionLine(), "Speed=20", "Bounce Sound=yes",
+                                          "End Sound File=/sounds/read.wav"};
+    WriteSettings(stored);
+    settings::StoredSettings handed = settings::ReadStoredSettings(SettingsPath());
+    ASSERT_EQ(handed.speed, 20);
+    handed.speed = 30;
+    handed.bounceSound = false;
+    std::strcpy(handed.endSoundFile, "/sounds/handed.wav");
+    Unit1::HandOverStoredSettings(handed);
+    Start({"/c"});
+    EXPECT_EQ(FormMain->ScrollBarSpeed->Position(), 30);
+    EXPECT_FALSE(Unit1::BounceSound);
+    EXPECT_STREQ(Unit1::EndSoundFile, "/sounds/handed.wav");
+
+    Restart();
+    WriteSettings(stored);
+    Start({"/c"});
+    EXPECT_EQ(FormMain->ScrollBarSpeed->Position(), 20) << "the hand-over was taken twice";
+    EXPECT_TRUE(Unit1::BounceSound);
+    EXPECT_STREQ(Unit1::EndSoundFile, "/sounds/read.wav");
 }
 
 TEST_F(StartupTest, SaveAfterTheRangeErrorKeepsTheStoredSoundFiles) {

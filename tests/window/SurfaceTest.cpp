@@ -22,6 +22,7 @@ using namespace Unit1;
 namespace {
 
 const QSize kArea{1600, 900};
+constexpr int kShownPictureChanges = 4;
 
 // Stands in for a display system's surface and records what it would show.
 class RecordingSurface : public SaverSurface {
@@ -121,6 +122,9 @@ TEST_F(SurfaceTest, EachTickIsOnePresentOfTheShownPictureAtItsPlace) {
         Tick();
         ASSERT_EQ(surface_->presents.size(), static_cast<size_t>(tick)) << "tick " << tick;
         EXPECT_GT(surface_->changes - changesBefore, 1) << "a tick changes more than one thing";
+        // The picture hidden, the next shown, and its two moves: the hidden ones' moves change
+        // nothing on the screen.
+        EXPECT_LE(surface_->changes - changesBefore, kShownPictureChanges) << "tick " << tick;
         const RecordingSurface::Present& last = surface_->presents.back();
         const std::vector<const SaverPicture*> frames(FormMain->Frames.begin(),
                                                       FormMain->Frames.end());

@@ -168,6 +168,42 @@ TEST_F(TickTest, AFailureEndsTheTickWithAReportAndTheAnimationStandsStill) {
     EXPECT_EQ(reports_.size(), 1u);
 }
 
+// The timer goes on running through a handler that switches it off and on again, as every tick
+// does; switched off there it stays off, and a loop the handler runs hears no second tick.
+TEST_F(TickTest, ATimerSwitchedInItsOwnHandlerEndsAsTheHandlerLeftIt) {
+    constexpr int kIntervalMs = 5;
+    constexpr int kTicks = 3;
+    struct Case {
+        const char* name;
+        bool onAgain; // the handler switches the timer back on before it returns
+    };
+    for (const Case& c : {Case{"off and on", true}, Case{"off", false}}) {
+        TTimer timer(nullptr, kIntervalMs, true);
+        int entered = 0;
+        int inside = 0;
+        bool enabledInside = true;
+        timer.OnTimer = [&] {
+            ++entered;
+            ++inside;
+            timer.SetEnabled(false);
+            enabledInside = timer.Enabled();
+            // As a message box does: a loop of the handler's own, over several intervals.
+            QTest::qWait(3 * kIntervalMs);
+            if (c.onAgain)
+                timer.SetEnabled(true);
+            EXPECT_EQ(inside, 1) << c.name << ": a tick ran inside the handler";
+            --inside;
+        };
+        QTest::qWait(kTicks * 10 * kIntervalMs);
+        EXPECT_FALSE(enabledInside) << c.name;
+        EXPECT_EQ(timer.Enabled(), c.onAgain) << c.name;
+        if (c.onAgain)
+            EXPECT_GE(entered, kTicks) << c.name;
+        else
+            EXPECT_EQ(entered, 1) << c.name;
+    }
+}
+
 TEST_F(TickTest, TheTimerDrivesTheTicksByItself) {
     Start();
     // Real time: the first tick (hide all) and the second (the front view) come on their own.

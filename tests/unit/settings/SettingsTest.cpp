@@ -161,3 +161,26 @@ TEST_F(SettingsFileTest, SpeedIsWrittenInPlainDecimal) {
 }
 
 } // namespace
+
+// The one reading of the file the start hands over finds what each read of its own finds.
+TEST_F(SettingsFileTest, AllSettingsAtOnceAreWhatEachReadFinds) {
+    for (const std::string& lines :
+         {std::string(), std::string("speed=7\nStart Sound=yes\nEnd Sound=nope\n"),
+          std::string("SPEED=-4\nbounce sound=YES\nStart Sound File=/a/start.wav\n"
+                      "Bounce Sound File=\"quoted.wav\"\nEnd Sound File=\n")}) {
+        WriteSection(lines);
+        const StoredSettings all = ReadStoredSettings(File());
+        EXPECT_EQ(all.speed, ReadSpeed(File())) << lines;
+        EXPECT_EQ(all.startSound, ReadYesNo(File(), kStartSoundKey)) << lines;
+        EXPECT_EQ(all.bounceSound, ReadYesNo(File(), kBounceSoundKey)) << lines;
+        EXPECT_EQ(all.endSound, ReadYesNo(File(), kEndSoundKey)) << lines;
+        for (const auto& [key, read] : {std::pair{kStartSoundFileKey, all.startSoundFile},
+                                        std::pair{kBounceSoundFileKey, all.bounceSoundFile},
+                                        std::pair{kEndSoundFileKey, all.endSoundFile}}) {
+            SoundFileBuffer name;
+            ReadSoundFile(File(), key, name);
+            EXPECT_STREQ(read, name) << lines << key;
+        }
+    }
+    EXPECT_EQ(ReadStoredSettings(Path("none")).speed, kDefaultSpeed);
+}
