@@ -43,10 +43,11 @@ bool SdlSoundOutput::IsPlaying() {
     if (!device_)
         return false;
     const SoundDevice::Status status = device_->Query();
+    if (status.stalled)
+        return false;
     if (status.waiting)
         return status.phase != SoundDevice::Phase::Busy ||
                Clock::now() - status.busySince < kSoundOpenWait;
-    // The device thread gives up a stalled device, and its sound with it.
     return status.phase == SoundDevice::Phase::Open && status.audible;
 }
 
@@ -82,7 +83,7 @@ bool SdlSoundOutput::WaitUntilHeard(SoundDevice::Ticket ticket, Clock::time_poin
             if (status.sounding != ticket || !status.audible)
                 return true; // heard to its end
         }
-        if (syncInterrupted_ && syncInterrupted_()) {
+        if (status.stalled || (syncInterrupted_ && syncInterrupted_())) {
             Stop();
             return false;
         }

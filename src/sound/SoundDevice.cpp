@@ -48,6 +48,7 @@ struct SoundDevice::Shared {
             silence = spec.silence;
             const auto now = Clock::now();
             lastAsked = now;
+            asked = true;
             if (sound) {
                 if (!firstTaken)
                     firstTaken = now;
@@ -89,12 +90,14 @@ struct SoundDevice::Shared {
     bool settledPlays = false;
     bool converting = false; // a sound taken, on its way into the device
     bool ended = false;      // the thread is done with SDL
+    bool givingUp = false;   // closing a device that was lost, stalled or never started
 
     // With SDL's thread.
     std::unique_ptr<SoundStream> sound;
     Ticket sounding = 0;
     int periodsSinceEnd = 0;
     Clock::time_point lastAsked{};
+    bool asked = false;                          // since the device was opened
     Clock::time_point installed{};               // when `sound` came into the device
     std::optional<Clock::time_point> firstTaken; // when the device first took some of it
     Clock::duration playsFor{};                  // its length and the device's latency
@@ -174,6 +177,8 @@ SoundDevice::Status SoundDevice::Query() {
     status.waiting = s.wave != nullptr || s.converting;
     status.audible = s.Audible(Clock::now());
     status.sounding = s.sounding;
+    status.stalled = s.givingUp || (s.phase == Phase::Open && s.asked &&
+                                    Clock::now() - s.lastAsked > kStalledDevice);
     if (s.sound && !status.audible)
         finished = std::move(s.sound); // heard to its end: freed after the lock
     return status;
@@ -278,7 +283,8 @@ void DeviceThread::Open(Lock& lock) {
     }
     retryWait_ = kFirstRetryWait;
     s_.spec = device_->spec;
-    s_.lastAsked = now;
+    s_.lastAsked = now; // counts from the open until the device first asks
+    s_.asked = false;
     lastBusy_ = now;
     s_.phase = SoundDevice::Phase::Open;
     s_.changed.notify_all();

@@ -59,6 +59,9 @@ public:
         // The sound in the device has not all been heard yet; which one that is.
         bool audible = false;
         Ticket sounding = 0;
+        // The open device has stopped asking for samples, or is being given up: nothing in it
+        // will be heard.
+        bool stalled = false;
     };
 
     explicit SoundDevice(const SoundDeviceRequest& request);
@@ -96,8 +99,8 @@ inline constexpr std::chrono::milliseconds kSoundCloseLimit{500};
 // The open device is closed once nothing has played for this long; the next sound opens it
 // again in a few milliseconds.
 inline constexpr std::chrono::seconds kIdleDeviceClose{1};
-// A device that asks for nothing for this long after it took a sound's first samples has
-// stalled, and one that takes none for this long never started: either is given up.
+// A device that asks for nothing for this long after it first asked has stalled, and one that
+// has not asked this long after its open never started: either is given up.
 inline constexpr std::chrono::seconds kStalledDevice{1};
 inline constexpr std::chrono::seconds kDeviceNeverStarted{5};
 // After a failed open no sound tries again for this long, doubled after each further failure
