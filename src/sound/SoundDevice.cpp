@@ -19,6 +19,9 @@ using Clock = SoundDevice::Clock;
 // counts as heard: one for the driver to take it, two more for what drivers keep buffered. The
 // same number of periods stands for the device's latency after a sound's length.
 constexpr int kHeardAfterPeriods = 3;
+// SDL fills the device's first period itself, before its driver waits for the server: the
+// device has started, and takes samples as it plays them, once it asks again.
+constexpr int kStartedAfterAsks = 2;
 // How often the thread looks at an open device: whether it was lost, stalled or has been idle.
 constexpr std::chrono::milliseconds kDeviceCheckInterval{100};
 // The user's choice of SDL's driver, which is then the only one tried.
@@ -48,9 +51,10 @@ struct SoundDevice::Shared {
             silence = spec.silence;
             const auto now = Clock::now();
             lastAsked = now;
-            asked = true;
+            if (asks < kStartedAfterAsks)
+                ++asks;
             if (sound) {
-                if (!firstTaken)
+                if (!firstTaken && Started())
                     firstTaken = now;
                 // Asked again: the previous period has gone to the driver.
                 if (sound->Exhausted() && periodsSinceEnd < kHeardAfterPeriods)
@@ -65,6 +69,8 @@ struct SoundDevice::Shared {
     // after, nor before its length has gone by since its first samples were taken, and the
     // device's latency after that: a server with a deep buffer takes them long before it plays
     // them.
+    bool Started() const { return asks >= kStartedAfterAsks; }
+
     bool Audible(Clock::time_point now) const {
         if (!sound)
             return false;
@@ -97,9 +103,9 @@ struct SoundDevice::Shared {
     Ticket sounding = 0;
     int periodsSinceEnd = 0;
     Clock::time_point lastAsked{};
-    bool asked = false;                          // since the device was opened
-    Clock::time_point installed{};               // when `sound` came into the device
-    std::optional<Clock::time_point> firstTaken; // when the device first took some of it
+    Clock::time_point opened{};
+    int asks = 0;                                // since the open, up to kStartedAfterAsks
+    std::optional<Clock::time_point> firstTaken; // when the started device first took of it
     Clock::duration playsFor{};                  // its length and the device's latency
 };
 
@@ -177,7 +183,7 @@ SoundDevice::Status SoundDevice::Query() {
     status.waiting = s.wave != nullptr || s.converting;
     status.audible = s.Audible(Clock::now());
     status.sounding = s.sounding;
-    status.stalled = s.givingUp || (s.phase == Phase::Open && s.asked &&
+    status.stalled = s.givingUp || (s.phase == Phase::Open && s.Started() &&
                                     Clock::now() - s.lastAsked > kStalledDevice);
     if (s.sound && !status.audible)
         finished = std::move(s.sound); // heard to its end: freed after the lock
@@ -283,8 +289,8 @@ void DeviceThread::Open(Lock& lock) {
     }
     retryWait_ = kFirstRetryWait;
     s_.spec = device_->spec;
-    s_.lastAsked = now; // counts from the open until the device first asks
-    s_.asked = false;
+    s_.opened = now;
+    s_.asks = 0;
     lastBusy_ = now;
     s_.phase = SoundDevice::Phase::Open;
     s_.changed.notify_all();
@@ -300,13 +306,15 @@ void DeviceThread::Check(Lock& lock) {
     const bool lost = SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED;
     lock.lock();
     const auto now = Clock::now();
-    const bool stalled = s_.sound && s_.firstTaken && now - s_.lastAsked > kStalledDevice;
-    const bool neverStarted =
-        s_.sound && !s_.firstTaken && now - s_.installed > kDeviceNeverStarted;
+    // A server may be slow to start pulling a new stream; once it has, silence is a stall.
+    const bool stalled = s_.Started() && now - s_.lastAsked > kStalledDevice;
+    const bool neverStarted = !s_.Started() && now - s_.opened > kDeviceNeverStarted;
     if (lost || stalled || neverStarted) {
         if (s_.sound && s_.settled == s_.sounding)
             s_.settledPlays = false; // it will not be heard
+        s_.givingUp = true;
         Close(lock);
+        s_.givingUp = false;
         return;
     }
     if (s_.wave || s_.converting || s_.Audible(now)) {
@@ -359,13 +367,12 @@ void DeviceThread::Install(Lock& lock) {
             std::swap(s_.sound, sound); // `sound` is now the one cut off
             s_.sounding = ticket;
             s_.periodsSinceEnd = 0;
-            s_.installed = Clock::now();
             s_.firstTaken.reset();
             const auto period = std::chrono::duration<double>(static_cast<double>(spec.samples) /
                                                               static_cast<double>(spec.freq));
             s_.playsFor =
                 length + std::chrono::duration_cast<Clock::duration>(kHeardAfterPeriods * period);
-            lastBusy_ = s_.installed;
+            lastBusy_ = Clock::now();
         }
     }
     s_.changed.notify_all();

@@ -99,8 +99,8 @@ inline constexpr std::chrono::milliseconds kSoundCloseLimit{500};
 // The open device is closed once nothing has played for this long; the next sound opens it
 // again in a few milliseconds.
 inline constexpr std::chrono::seconds kIdleDeviceClose{1};
-// A device that asks for nothing for this long after it first asked has stalled, and one that
-// has not asked this long after its open never started: either is given up.
+// A device that asks for nothing for this long once it has started taking samples has stalled,
+// and one that has not started this long after its open never will: either is given up.
 inline constexpr std::chrono::seconds kStalledDevice{1};
 inline constexpr std::chrono::seconds kDeviceNeverStarted{5};
 // After a failed open no sound tries again for this long, doubled after each further failure
