@@ -2,7 +2,8 @@
 PulseAudio (a null sink, nothing recording), measured while no cue plays, against the same run
 with every cue off. With the cues on, a short start cue has played before the measure begins and
 the bounce cue is on; the box drifts slowly on a large screen, so that it rarely bounces, and a
-round in which a cue played (a new stream on the server) is run again.
+run in which a cue opened the device (a new stream on the server) is run again. (A saver that
+keeps its device open makes no new stream at a bounce: its runs are taken as they come.)
 
 For each run: the CPU time of the saver and of the sound server over the measure, as a share of
 one core, and their wake-ups a second (context switches, voluntary and not, of all threads).
@@ -30,12 +31,13 @@ from waiting import wait_until  # noqa: E402
 from xharness import settings_text  # noqa: E402
 from xserver import XServer  # noqa: E402
 
-SCREEN = (1920, 1080)
-SPEED = 2  # the box crosses the screen in well over a minute
+SCREEN = (4096, 4096)
+SPEED = 2  # the box crosses the screen in a few minutes
 START_TONE = (0.2, 440, 0.5)  # seconds, Hz, amplitude
 DEFAULT_ROUNDS = 3
-# Past the start cue, its stream's start and the device's idle close.
-DEFAULT_SETTLE_SECONDS = 5
+# Past the start cue, its stream's start (the null sink may take 2 s), the device's idle close
+# and the close itself.
+DEFAULT_SETTLE_SECONDS = 8
 DEFAULT_MEASURE_SECONDS = 20
 WINDOW_SECONDS = 15
 MOST_TRIES = 3  # per round, when a bounce cue plays during the measure
@@ -58,11 +60,12 @@ def context_switches(pid):
 
 def measure(pids, seconds):
     """[(share of a core, wake-ups a second)] for each pid over the next `seconds`."""
-    before = [(procstat.cpu_seconds(pid), context_switches(pid)) for pid in pids]
+    # Live threads' time to the nanosecond: no thread of either ends while no cue plays.
+    before = [(procstat.run_seconds(pid), context_switches(pid)) for pid in pids]
     start = time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - start
-    return [((procstat.cpu_seconds(pid) - cpu) / elapsed,
+    return [((procstat.run_seconds(pid) - cpu) / elapsed,
              (context_switches(pid) - switches) / elapsed)
             for pid, (cpu, switches) in zip(pids, before)]
 
@@ -86,8 +89,8 @@ def one_run(executable, x, pulse, cues_on, args):
             watch = pulse.watch_streams()
             try:
                 saver, server = measure([program.pid, pulse.process.pid], args.measure_seconds)
-                if watch.new_streams or pulse.streams():
-                    return None
+                if watch.new_streams:
+                    return None  # a bounce cue opened the device
             finally:
                 watch.close()
             if not program.running():

@@ -65,12 +65,12 @@ struct SoundDevice::Shared {
         std::memset(out + filled, silence, static_cast<size_t>(length - filled));
     }
 
+    bool Started() const { return asks >= kStartedAfterAsks; }
+
     // Not heard to its end before the device has asked for its last samples and a few periods
     // after, nor before its length has gone by since its first samples were taken, and the
     // device's latency after that: a server with a deep buffer takes them long before it plays
     // them.
-    bool Started() const { return asks >= kStartedAfterAsks; }
-
     bool Audible(Clock::time_point now) const {
         if (!sound)
             return false;
