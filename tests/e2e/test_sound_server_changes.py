@@ -82,7 +82,7 @@ class PulseServerChanges(SoundServerRuns):
         wait_until(lambda: self.seconds_heard(capture, tone) > 0, HEARD_AGAIN_SECONDS,
                    f"{what} to be heard")
 
-    def test_the_whole_start_cue_is_heard_before_the_window_maps_though_a_bounce_comes_at_once(self):
+    def test_the_whole_start_cue_is_heard_before_the_window_maps_though_a_bounce_comes_next(self):
         self.pulse.start()
         capture = self.record("start.raw")
         settings = self.cue_settings(
