@@ -32,6 +32,11 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/hack)
 file(CREATE_LINK ${VANTUSAV_HACK_TARGET} ${VANTUSAV_HACK_LINK} SYMBOLIC)
 install(FILES ${VANTUSAV_HACK_LINK} DESTINATION ${VANTUSAV_HACK_DIR})
 
+# The idle watcher's autostart entry, off until the user copies it into ~/.config/autostart:
+# an entry in the system's autostart directory would start it for every user of the machine.
+install(FILES ${VANTUSAV_PACKAGING_DIR}/autostart/vantusav-after-idle.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantusav)
+
 install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Stripped the way Debian strips: the compilers' notes go as well as the symbols. Runs with
@@ -39,7 +44,8 @@ install(FILES ${VANTUSAV_PACKAGING_DIR}/doc/copyright DESTINATION ${CMAKE_INSTAL
 string(CONFIGURE [[
     if(CMAKE_INSTALL_DO_STRIP)
         foreach(binary @CMAKE_INSTALL_BINDIR@/vantusav
-                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_QT_PART_NAME@)
+                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_QT_PART_NAME@
+                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_IDLE_PART_NAME@)
             set(binary "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}")
             execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment
                                     --remove-section=.note "${binary}"

@@ -7,9 +7,10 @@ VANTUSAV_BUILD=${VANTUSAV_BUILD:-$VANTUSAV_ROOT/build}
 # What building and running need.
 VANTUSAV_RUN_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xinput-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev
     qt6-wayland libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     libsdl2-dev
+    libdbus-1-dev libxcb-screensaver0-dev plasma-wayland-protocols
     fonts-liberation2
 )
 # What the tests add: unit and window tests, benchmarks, fuzzing, end-to-end under X and in a

@@ -1,6 +1,5 @@
 #pragma once
-// Finding and loading the program's part on Qt (vantusav-qt.so): beside the executable, as in
-// the build tree, or where the installation puts it relative to the executable's directory.
+// Loading the program's part on Qt (vantusav-qt.so), where ProgramPartLoad.h finds the parts.
 
 #include "QtProgramEntry.h"
 

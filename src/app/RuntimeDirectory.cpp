@@ -1,31 +1,20 @@
 #include "RuntimeDirectory.h"
 
-#include "FileDescriptor.h"
+#include "PrivateDirectory.h"
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kVariable[] = "XDG_RUNTIME_DIR";
 constexpr char kStandardBase[] = "/run/user";
-constexpr mode_t kPermissionBits = 07777;
-constexpr mode_t kOwnerOnly = 0700;
 
 } // namespace
 
 std::string StandardRuntimeDirectory(const std::string& base, uid_t uid) {
     const std::string path = base + "/" + std::to_string(uid);
-    const FileDescriptor dir(open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (!dir.valid() || fstat(dir.get(), &info) != 0)
-        return {};
-    if (!S_ISDIR(info.st_mode) || info.st_uid != uid ||
-        (info.st_mode & kPermissionBits) != kOwnerOnly)
-        return {};
-    return path;
+    return IsPrivateDirectory(path, uid) ? path : std::string();
 }
 
 void UseStandardRuntimeDirectoryWhenUnset() {

@@ -1,57 +1,53 @@
 #pragma once
-// The single-instance rule: the first process to take the lock runs, every later one
-// ends at once. The kernel drops the lock when its holder dies, so a crashed instance
-// never blocks the next start.
-//
-// The lock is a name in the abstract Unix socket namespace, one per user and display: bound
-// by the running instance, it needs no directory, so every start of the session meets the
-// same name whatever directories come and go. A user's savers on different displays (another
-// seat, a second X server) each have their own. A start whose display is named both ways (a
-// Wayland session that names its X server too) takes a name for each, so that a start that
-// knows only one of them still meets the running instance. Abstract names belong to the
-// network namespace: a start inside another one (a sandbox without network) does not see them.
+// The single-instance rule: the first process to take the lock of its display runs, every later
+// one ends at once. The display holds the lock: on X the server itself (X11DisplayLock.h), on
+// Wayland a file beside the compositor's socket in the user's private directory
+// (WaylandSocketLock.h). So only someone who can already use the display could hold it, and every
+// start meets the running saver's lock whatever network namespace it runs in and whatever
+// directories come and go. The X server and the kernel drop the lock with its holder, so a
+// crashed instance never blocks the next start. A start whose display is named both ways (a
+// Wayland session that names its X server too) takes both, so that a start that knows only one
+// of them still meets the running instance. Savers on different displays (another seat, a
+// second X server) each have their own; a start that names no display takes none.
 
+#include "WaylandSocketLock.h"
+#include "X11DisplayLock.h"
+
+#include <optional>
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
-// The X display's identity: ":0", ":0.0", "unix:0" and "unix:0.1" are all ":0" (the saver
-// covers the whole display, every screen); other hosts ("localhost:10", a forwarded display)
-// keep their host.
-std::string XDisplayKey(const std::string& display);
+struct InstanceDisplays {
+    std::string x;             // the X display named; empty when none
+    std::string waylandSocket; // the compositor's socket, an absolute path; empty when none
+};
+
 // The compositor's socket: `waylandDisplay` when it is a path, else in `runtimeDir` (as
-// libwayland finds it), with doubled and trailing slashes taken out; empty when neither
-// gives an absolute path.
-std::string WaylandSocketKey(const std::string& waylandDisplay, const std::string& runtimeDir);
-// The lock names of user `uid` for the displays in the environment given, X first: one for
-// each display named, one per user when none is.
-std::vector<std::string> InstanceNames(uid_t uid, const std::string& display,
-                                       const std::string& waylandDisplay,
-                                       const std::string& runtimeDir);
-// The same for this process: DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR.
-std::vector<std::string> InstanceNames();
+// libwayland finds it); empty when neither gives an absolute path.
+std::string WaylandSocketPath(const std::string& waylandDisplay, const std::string& runtimeDir);
+// The displays of a start that names X display `xDisplay` (-display, else DISPLAY), with the
+// compositor WAYLAND_DISPLAY and XDG_RUNTIME_DIR name.
+InstanceDisplays InstanceDisplaysOf(const std::string& xDisplay);
 
 class SingleInstance {
 public:
-    // Takes every one of `names` (abstract socket names, without the leading zero byte).
-    explicit SingleInstance(const std::vector<std::string>& names = InstanceNames());
-    ~SingleInstance();
+    // Takes the lock of each display named, the compositor's first: every start takes them in
+    // the same order, so two starts never hold one each.
+    explicit SingleInstance(const InstanceDisplays& displays);
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when one of the names is held by another process: an instance of ours, or a process
-    // of another user (Failure() says so when that process listens, as only a stranger's does).
-    // Either way this start must not run.
+    // True when another process holds the lock of one of the displays: this start must not run.
     bool AnotherIsRunning() const { return anotherRunning_; }
-    // True while this instance holds the lock.
-    bool Held() const { return !fds_.empty(); }
-    // What went wrong, one line; empty when the lock was taken or an instance of ours has it.
+    // True while this instance holds a lock.
+    bool Held() const;
+    // What went wrong, one line; empty when every lock was taken or an instance holds one.
     const std::string& Failure() const { return failure_; }
-    // Gives the lock up early, so that a new start is not swallowed.
+    // Gives the locks up early, so that a new start is not swallowed.
     void Release();
 
 private:
-    std::vector<int> fds_;
+    std::optional<WaylandSocketLock> wayland_;
+    std::optional<X11DisplayLock> x_;
     bool anotherRunning_ = false;
     std::string failure_;
 };

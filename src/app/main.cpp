@@ -1,11 +1,14 @@
-// Process entry: the options that only print, one instance at a time, the display system
+// Process entry: the options that only print, the idle watcher (its own part, loaded only for
+// it), one instance at a time, the display system
 // chosen, black at once where the saver draws on a Wayland compositor itself, and then the
 // program's part on Qt (QtProgram.cpp), loaded only now: its libraries take longer to load than
 // all the rest of a saver's start. Nothing here uses Qt.
 
+#include "AfterIdleOption.h"
 #include "CommandLine.h"
 #include "DisplaySession.h"
 #include "HostWindow.h"
+#include "IdlePartLoad.h"
 #include "InfoOptions.h"
 #include "QtProgramLoad.h"
 #include "QtProgramStart.h"
@@ -27,9 +30,12 @@ namespace {
 // The exit code when the program's part on Qt cannot be loaded: it is not installed whole.
 constexpr int kPartMissing = 1;
 
+bool IsSaver(int argc, char** argv) {
+    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver;
+}
+
 bool RunsInHostWindow(int argc, char** argv, const DisplaySession& session) {
-    return RunModeOf(argc > 1 ? argv[1] : "") == TRunMode::Saver &&
-           SaverHostWindowNamed(session.wayland);
+    return IsSaver(argc, argv) && SaverHostWindowNamed(session.wayland);
 }
 
 } // namespace
@@ -38,6 +44,12 @@ int main(int argc, char** argv) {
     // Before anything that needs a display or the lock: they print and end.
     if (const TInfoOption info = InfoOptionOf(argc > 1 ? argv[1] : ""); info != TInfoOption::None)
         return PrintInfo(info, stdout, stderr);
+    const AfterIdleRequest afterIdle =
+        AfterIdleRequestOf(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : nullptr);
+    if (afterIdle.asked && !afterIdle.problem.empty()) {
+        std::fprintf(stderr, "vantusav: %s\n", afterIdle.problem.c_str());
+        return 1;
+    }
     EnsureStandardStreams();
     // Kept before Qt takes out the options it knows, so that the mode is what was typed.
     SetCommandLine(argc, argv);
@@ -45,8 +57,13 @@ int main(int argc, char** argv) {
     UseStandardRuntimeDirectoryWhenUnset();
     // The environment is changed before any thread can read it: no library may start a bus.
     KeepSessionBusFromAutolaunching();
+    // The watcher takes no lock and no display of its own: each saver it starts does.
+    if (afterIdle.asked)
+        return RunIdleWatcherPart(afterIdle.seconds, argv[0]);
 
-    std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv);
+    // A saver in a host's window leaves the input to the host; one over the screen must hold it.
+    const bool coversScreen = IsSaver(argc, argv) && !NamedSaverHostWindow();
+    std::optional<DisplaySession> session = ChooseDisplaySession(argc, argv, coversScreen);
     if (!session)
         return 1;
 
@@ -54,7 +71,7 @@ int main(int argc, char** argv) {
     // preview beside a full-screen saver, and ends each itself. Only the others take the lock.
     std::optional<SingleInstance> instance;
     if (!RunsInHostWindow(argc, argv, *session)) {
-        instance.emplace();
+        instance.emplace(InstanceDisplaysOf(session->xDisplay));
         if (!instance->Failure().empty())
             std::fprintf(stderr, "vantusav: %s\n", instance->Failure().c_str());
         if (instance->AnotherIsRunning())

@@ -22,25 +22,16 @@ std::string KeyLine(std::string_view key, std::string_view value, std::string_vi
     return line;
 }
 
-std::string ReplaceValue(std::string_view text, const KeyLookup& found, std::string_view value) {
-    std::string result;
-    result.reserve(text.size() + value.size());
-    result.append(text.substr(0, found.valueBegin));
-    result.append(value);
-    result.append(text.substr(found.keyLine.textEnd));
-    return result;
+TextEdit ReplaceValue(const KeyLookup& found, std::string_view value) {
+    return {found.valueBegin, found.keyLine.textEnd, std::string(value)};
 }
 
-std::string InsertIntoSection(std::string_view text, const KeyLookup& found, std::string_view key,
-                              std::string_view value, std::string_view lineEnd) {
+TextEdit InsertIntoSection(std::string_view text, const KeyLookup& found, std::string_view key,
+                           std::string_view value, std::string_view lineEnd) {
     const LineSpan& after = found.lastLineOfSection;
-    std::string result;
-    result.reserve(text.size() + key.size() + value.size() + 2 * lineEnd.size() + 1);
-    result.append(text.substr(0, after.end));
-    result.append(MissingLineEnd(text, after, lineEnd));
-    result.append(KeyLine(key, value, lineEnd));
-    result.append(text.substr(after.end));
-    return result;
+    std::string lines(MissingLineEnd(text, after, lineEnd));
+    lines.append(KeyLine(key, value, lineEnd));
+    return {after.end, after.end, std::move(lines)};
 }
 
 LineSpan LastLine(std::string_view text) {
@@ -55,32 +46,32 @@ LineSpan LastLine(std::string_view text) {
     return LineAt(text, begin);
 }
 
-std::string AppendSection(std::string_view text, std::string_view section, std::string_view key,
-                          std::string_view value, std::string_view lineEnd) {
-    std::string result(text);
+TextEdit AppendSection(std::string_view text, std::string_view section, std::string_view key,
+                       std::string_view value, std::string_view lineEnd) {
+    std::string lines;
     if (!text.empty()) {
         const LineSpan last = LastLine(text);
-        result.append(MissingLineEnd(text, last, lineEnd));
+        lines.append(MissingLineEnd(text, last, lineEnd));
         const std::string_view lastText = text.substr(last.begin, last.textEnd - last.begin);
         if (!TrimBlanks(lastText).empty())
-            result.append(lineEnd); // a blank line between sections
+            lines.append(lineEnd); // a blank line between sections
     }
-    result.append("[").append(section).append("]").append(lineEnd);
-    result.append(KeyLine(key, value, lineEnd));
-    return result;
+    lines.append("[").append(section).append("]").append(lineEnd);
+    lines.append(KeyLine(key, value, lineEnd));
+    return {text.size(), text.size(), std::move(lines)};
 }
 
 } // namespace
 
-std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value, std::string_view lineEndWhenNone) {
+TextEdit ValueEdit(std::string_view text, std::string_view section, std::string_view key,
+                   std::string_view value, std::string_view lineEndWhenNone) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     const std::string_view lineEnd =
         text.find('\n') == std::string_view::npos ? lineEndWhenNone : LineEndStyle(text);
     const KeyLookup found = FindKey(text, section, key);
     if (found.keyFound)
-        return ReplaceValue(text, found, value);
+        return ReplaceValue(found, value);
     if (found.sectionFound)
         return InsertIntoSection(text, found, key, value, lineEnd);
     return AppendSection(text, section, key, value, lineEnd);

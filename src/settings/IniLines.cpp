@@ -58,8 +58,7 @@ ParsedLine ParseLine(std::string_view line) {
     }
     parsed.kind = LineKind::Key;
     parsed.name = TrimBlanks(line.substr(0, separator));
-    const std::string_view afterSeparator = line.substr(separator + 1);
-    parsed.valueOffset = line.size() - TrimLeadingBlanks(afterSeparator).size();
+    parsed.valueOffset = separator + 1;
     return parsed;
 }
 

@@ -25,7 +25,7 @@ enum class LineKind { Blank, Comment, Section, Key, Other };
 struct ParsedLine {
     LineKind kind = LineKind::Blank;
     std::string_view name;  // section or key name, trimmed
-    size_t valueOffset = 0; // Key: where the value starts in the line (after '=' and blanks)
+    size_t valueOffset = 0; // Key: where the value starts in the line (right after '=')
 };
 
 // `line` is the text of one line without its end.

@@ -11,7 +11,7 @@ struct KeyLookup {
     bool sectionFound = false;
     bool keyFound = false;
     LineSpan keyLine;      // when keyFound
-    size_t valueBegin = 0; // when keyFound: offset of the value in the text
+    size_t valueBegin = 0; // when keyFound: offset of the value in the text, right after '='
     // When the section is found but not the key: its last non-blank line (the header itself if
     // the section is empty), after which a new key belongs.
     LineSpan lastLineOfSection;

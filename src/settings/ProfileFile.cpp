@@ -7,6 +7,7 @@
 #include "LinkTarget.h"
 #include "ProfileEncoding.h"
 #include "ProfileInt.h"
+#include "ProfileLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -111,13 +112,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         return false;
     }
 
-    // In the file's own encoding, as Windows keeps it.
+    // Only the lines written change, in the file's own encoding.
     const ProfileText profile = DecodeProfile(contents);
     const ProfileEncoding encoding = profile.encoding;
-    const std::string updated = EncodeProfile(
-        encoding, WithValue(profile.text, InProfileEncoding(encoding, section),
-                            InProfileEncoding(encoding, key), InProfileEncoding(encoding, value),
-                            DefaultLineEnd(encoding)));
+    const TextEdit edit = ValueEdit(profile.text, InProfileEncoding(encoding, section),
+                                    InProfileEncoding(encoding, key),
+                                    InProfileEncoding(encoding, value), DefaultLineEnd(encoding));
+    const std::string updated =
+        EditedBytes(contents, profile, edit.begin, edit.end, edit.replacement);
     if (exists && updated == contents)
         return true;
     return ReplaceFileContents(*target, updated, mode);

@@ -41,8 +41,10 @@ inline const SaverPicture* ShownPicture(SaverPictures pictures) {
 // What a surface tells its form. Places are in the area's logical pixels.
 class SaverSurfaceClient {
 public:
-    // The area's size: before the surface is first shown, and whenever it changes.
-    virtual void SurfaceAreaChanged(QSize size) = 0;
+    // The area's size and where in it each monitor lies (none: the whole area is seen): before
+    // the surface is first shown, and whenever they change. Monitors of different sizes leave
+    // parts of the area that no monitor shows.
+    virtual void SurfaceAreaChanged(QSize size, std::span<const QRect> monitors) = 0;
     virtual void SurfaceKey(int key, TShiftState shift, bool plainTab) = 0;
     virtual void SurfacePress(TMouseButton button, TShiftState shift, QPoint at) = 0;
     virtual void SurfaceMove(TShiftState shift, QPoint at) = 0;

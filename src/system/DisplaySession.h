@@ -22,6 +22,8 @@ public:
     bool wayland = false;
     // True when the program chose Qt's platform itself (the user named none).
     bool programChoseQtPlatform = false;
+    // The X display named (-display, else DISPLAY); empty when none is.
+    std::string xDisplay;
     // The X display chosen for Qt's X platform, when the program chose that platform itself;
     // empty otherwise.
     std::string xDisplayForQt;
@@ -39,12 +41,14 @@ public:
     void CloseProbes();
 
 private:
-    friend std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv);
+    friend std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv,
+                                                              bool coversScreen);
 
     wl_display* waylandConnection_ = nullptr;
     xcb_connection_t* xConnection_ = nullptr;
 };
 
-// Sets up Qt's platform for the session. Empty when there is no display to connect to; the
-// reason has then been printed as one line.
-std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv);
+// Sets up Qt's platform for the session; `coversScreen` when the saver is to cover the screen
+// itself. Empty when there is no display to connect to, or none the saver may cover; the reason
+// has then been printed as one line.
+std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv, bool coversScreen);

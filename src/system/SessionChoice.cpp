@@ -35,6 +35,39 @@ std::string Problem(const SessionEnvironment& e) {
     return Describe("DISPLAY", e.display) + ", " + Describe("WAYLAND_DISPLAY", e.waylandDisplay);
 }
 
+// Why the X server is a compositor's: the session says so, or the server itself does.
+std::string CompositorsX(const SessionEnvironment& e) {
+    if (e.sessionType == kWaylandSessionType)
+        return std::string("the session is a Wayland one (XDG_SESSION_TYPE=") + e.sessionType + ")";
+    if (e.xIsXwayland())
+        return "DISPLAY=" + e.display + " is Xwayland";
+    return {};
+}
+
+// A saver covering the screen on a Wayland compositor's X server would not hold its keyboard:
+// it presents on the compositor itself, or not at all.
+void HoldInputOfTheCompositor(const SessionEnvironment& e, bool programsPlatform,
+                              SessionChoice& choice) {
+    if (!e.coversScreen || !choice.canRun || choice.wayland)
+        return;
+    const std::string why = CompositorsX(e);
+    if (why.empty())
+        return;
+    const std::string found = e.findCompositor();
+    if (found.empty()) {
+        choice.canRun = false;
+        choice.qtPlatform.clear();
+        choice.refusal = why + ", whose compositor's keyboard an X client cannot hold, and no "
+                               "Wayland compositor of this user's answers in XDG_RUNTIME_DIR; "
+                               "not covering the screen";
+        return;
+    }
+    choice.wayland = true;
+    choice.waylandDisplay = found;
+    if (programsPlatform)
+        choice.qtPlatform = kQtInWaylandSession;
+}
+
 } // namespace
 
 SessionChoice ChooseSession(const SessionEnvironment& e) {
@@ -42,9 +75,12 @@ SessionChoice ChooseSession(const SessionEnvironment& e) {
     const bool waylandSession = !e.waylandDisplay.empty() && e.waylandAnswers();
     if (e.qtPlatform.empty()) {
         if (waylandSession) {
-            choice = {true, true, kQtInWaylandSession, {}};
+            choice.canRun = choice.wayland = true;
+            choice.qtPlatform = kQtInWaylandSession;
         } else if (!e.display.empty() && e.xAnswers()) {
-            choice = {true, false, kQtX, {}};
+            choice.canRun = true;
+            choice.qtPlatform = kQtX;
+            HoldInputOfTheCompositor(e, true, choice);
         } else {
             choice.problem = Problem(e);
         }
@@ -53,12 +89,16 @@ SessionChoice ChooseSession(const SessionEnvironment& e) {
     // The user's platform: it runs when one of those listed can, as Qt tries them in turn.
     choice.wayland = waylandSession;
     for (const std::string& name : Split(e.qtPlatform)) {
-        if (name == kQtX)
+        if (name == kQtX) {
             choice.canRun = !e.display.empty() && e.xAnswers();
-        else if (IsWaylandPlatform(name))
+            HoldInputOfTheCompositor(e, false, choice);
+            if (!choice.refusal.empty())
+                return choice;
+        } else if (IsWaylandPlatform(name)) {
             choice.canRun = waylandSession || e.waylandAnswers();
-        else
+        } else {
             choice.canRun = true; // offscreen, vnc, eglfs, ...: no display of ours to check
+        }
         if (choice.canRun)
             return choice;
     }

@@ -9,6 +9,7 @@
 
 #include "Bounds.h"
 #include "FileNames.h"
+#include "MonitorBounds.h"
 #include "RunMode.h"
 #include "SpriteScale.h"
 #include "StoredSpeed.h"
@@ -43,6 +44,14 @@ QString SaveFailureText(const std::string& file, int error) {
                        "The dialog stays open with your choices; once the file can be written, "
                        "press \"Save & Close\" again.")
         .arg(QString::fromLocal8Bit(file), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+std::vector<TScreenRect> ScreenRects(const std::vector<QRect>& monitors) {
+    std::vector<TScreenRect> rects;
+    rects.reserve(monitors.size());
+    for (const QRect& m : monitors)
+        rects.push_back({m.x(), m.y(), m.width(), m.height()});
+    return rects;
 }
 
 void CopyToBuffer(TSoundFileBuffer& buffer, const QByteArray& text) {
@@ -105,6 +114,8 @@ void TFormMain::PrepareSaver() {
     FormStyle = TFormStyle::fsStayOnTop;
     if (const std::optional<quintptr> host = Application->DisplaySystem().HostWindow())
         ShowInHostWindow(*host);
+    if (!FormMain->InHostWindow())
+        OnResize = [this] { KeepSpriteOnMonitors(); };
     VelocityY = RandomVelocity();
     VelocityX = RandomVelocity();
     FrameStep = kFirstFrameStep;
@@ -135,6 +146,23 @@ void TFormMain::FitSpriteToHost() {
                   RangeChecked<int16_t>(std::clamp(ImageSkelbinSides->Left(), 0, maxLeft)));
 }
 
+// Monitors of different sizes leave parts of the area that no one sees: the sprite starts on a
+// monitor, and one that a change of monitors left where none shows it goes onto the nearest.
+void TFormMain::KeepSpriteOnMonitors() {
+    const std::vector<TScreenRect> monitors = ScreenRects(FormMain->Monitors());
+    if (const std::optional<TSpritePlace> place = PlaceOnMonitors(
+            {FormMain->Height(), FormMain->Width(), monitors}, SpriteSizeNow(), SpritePlaceNow()))
+        MoveAllFrames(RangeChecked<int16_t>(place->top), RangeChecked<int16_t>(place->left));
+}
+
+TSpriteSize TFormMain::SpriteSizeNow() const {
+    return {ImageSkelbinSides->Height(), ImageSkelbinSides->Width()};
+}
+
+TSpritePlace TFormMain::SpritePlaceNow() const {
+    return {ImageSkelbinSides->Top(), ImageSkelbinSides->Left()};
+}
+
 void TFormMain::StartPlacement() {
     const int32_t rangeY = SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height());
     ImageSkelbinSides->SetTop(RangeChecked<int16_t>(Random(RangeChecked<uint16_t>(rangeY))));
@@ -149,6 +177,10 @@ void TFormMain::StartPlacement() {
 void TFormMain::FormClose() {
     // Once the window has gone only the end cue may be heard: a start or bounce cue ends here.
     StopCues();
+    // A saver host waits for the process to end before it takes its window away: an end cue
+    // played out there would hold the desktop still, so none plays.
+    if (FormMain->InHostWindow())
+        return;
     PlayCue(EndSoundFile, EndSound);
 }
 
@@ -277,14 +309,9 @@ int16_t TFormMain::RandomVelocity() {
 
 void TFormMain::CheckBounds() {
     const auto draw = [this] { return RandomVelocity(); };
-    bool bounced = false;
-    bounced |=
-        FitAxis(ImageSkelbinSides->Top(), VelocityY,
-                SubChecked<int32_t>(FormMain->Height(), ImageSkelbinSides->Height()), Speed, draw);
-    bounced |=
-        FitAxis(ImageSkelbinSides->Left(), VelocityX,
-                SubChecked<int32_t>(FormMain->Width(), ImageSkelbinSides->Width()), Speed, draw);
-    if (bounced)
+    const std::vector<TScreenRect> monitors = ScreenRects(FormMain->Monitors());
+    if (FitOnMonitors({FormMain->Height(), FormMain->Width(), monitors}, SpriteSizeNow(),
+                      SpritePlaceNow(), VelocityY, VelocityX, Speed, draw))
         PlayCue(BounceSoundFile, BounceSound);
 }
 

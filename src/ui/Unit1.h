@@ -9,6 +9,7 @@
 #include "OpenDialog.h"
 #include "Timer.h"
 
+#include "MonitorBounds.h"
 #include "RotationCycle.h"
 #include "Settings.h"
 
@@ -142,6 +143,9 @@ private:
     void PrepareSaver();
     void ShowInHostWindow(quintptr host);
     void FitSpriteToHost();
+    void KeepSpriteOnMonitors();
+    TSpriteSize SpriteSizeNow() const;
+    TSpritePlace SpritePlaceNow() const;
 };
 
 extern TFormMain* FormMain;

@@ -251,7 +251,8 @@ void TForm::closeEvent(QCloseEvent* e) {
 
 // ---- From the saver's surface, which the form is not a window beneath
 
-void TForm::SurfaceAreaChanged(QSize size) {
+void TForm::SurfaceAreaChanged(QSize size, std::span<const QRect> monitors) {
+    monitors_.assign(monitors.begin(), monitors.end());
     SetFixedGeometry(this, QRect(QPoint(0, 0), size));
     // A form that is not shown gets no resize event: its handler runs here.
     if (OnResize)

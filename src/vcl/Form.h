@@ -67,6 +67,12 @@ public:
     // host takes the input and ends the form by a signal). Before the form is first shown.
     // False, and nothing changed, when the host window has gone.
     bool EmbedInto(quintptr hostWindow);
+    // True once the form is shown inside another program's window.
+    bool InHostWindow() const { return host_ != 0; }
+
+    // Where in the area each monitor lies, as the saver's surface tells it; none while the
+    // whole area is seen.
+    const std::vector<QRect>& Monitors() const { return monitors_; }
 
     // Frame assumed for a framed form that the desktop has not yet decorated.
     static QMargins EstimatedFrame();
@@ -82,7 +88,7 @@ protected:
 
 private:
     // What the saver's surface reports.
-    void SurfaceAreaChanged(QSize size) override;
+    void SurfaceAreaChanged(QSize size, std::span<const QRect> monitors) override;
     void SurfaceKey(int key, TShiftState shift, bool plainTab) override;
     void SurfacePress(TMouseButton button, TShiftState shift, QPoint at) override;
     void SurfaceMove(TShiftState shift, QPoint at) override;
@@ -100,6 +106,7 @@ private:
     std::span<TImage* const> images_;
     std::vector<const SaverPicture*> pictures_; // the same, as the surface reads them
     std::unique_ptr<SaverSurface> surface_;
+    std::vector<QRect> monitors_;
     quintptr host_ = 0;
     bool shownOnce_ = false;
     bool presentedFullScreen_ = false;

@@ -15,6 +15,7 @@
 
 #include <wayland-client.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-activation-v1-client-protocol.h>
 #include <xdg-output-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 // One output of the compositor, and the saver's surfaces on it.
 struct WaylandOutput {
@@ -87,6 +89,17 @@ constexpr uint32_t kXdgOutputDoneUntil = 3;
 // A compositor gives the keyboard to a window as it maps it; one that has not given it to the
 // saver by then lets keys type into a window under it.
 constexpr int kKeyboardDeadlineMs = 5000;
+constexpr uint32_t kActivationVersion = 1;
+// A compositor that activates the saver's window gives it the keyboard before it answers the
+// next round trip (a refusal ends the saver then); the top may come a little later, but one that
+// has not come by this time will not.
+constexpr int kTopBackDeadlineMs = 3000;
+// While another window has the keyboard, if only for a moment, a key could reach it: a window
+// that takes it again and again is left to it after the burst of raises, sooner than under X.
+constexpr int64_t kTopBackIntervalMs = 5000;
+// The serial a request to be activated names: none, as the saver has seen no user action (the
+// first one ends it); the seat it names is the one whose pointer is on the surface.
+constexpr uint32_t kNoUserAction = 0;
 
 // Destroys the object, when there is one, and forgets it.
 template <class T> void Drop(T*& object, void (*destroy)(T*)) {
@@ -111,6 +124,8 @@ struct WaylandListeners {
     static const wl_keyboard_listener keyboard;
     static const wl_callback_listener holdCheck;
     static const wl_callback_listener retireCheck;
+    static const xdg_activation_token_v1_listener activationToken;
+    static const wl_callback_listener activationCheck;
 
     static WaylandSaverSurface* Of(void* data) { return static_cast<WaylandSaverSurface*>(data); }
     static WaylandOutput& OutputOf(void* data) { return *static_cast<WaylandOutput*>(data); }
@@ -259,9 +274,9 @@ const wl_keyboard_listener WaylandListeners::keyboard{
             close(fd);
     },
     // enter; the keys held on entry are no presses
-    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
         WaylandSeat& seat = SeatOf(data);
-        seat.owner->KeyboardEntered(seat, surface);
+        seat.owner->KeyboardEntered(seat, surface, keys->size > 0);
     },
     [](void* data, wl_keyboard*, uint32_t, wl_surface*) {
         WaylandSeat& seat = SeatOf(data);
@@ -286,6 +301,14 @@ const wl_callback_listener WaylandListeners::retireCheck{
         Drop(owner->retireCheck_, wl_callback_destroy);
         owner->RetiredGone();
     },
+};
+
+const xdg_activation_token_v1_listener WaylandListeners::activationToken{
+    [](void* data, xdg_activation_token_v1*, const char* token) { Of(data)->TokenGiven(token); },
+};
+
+const wl_callback_listener WaylandListeners::activationCheck{
+    [](void* data, wl_callback*, uint32_t) { Of(data)->ActivationAnswered(); },
 };
 
 // ---- Setting up
@@ -338,7 +361,8 @@ bool WaylandSaverSurface::CanCover(wl_display* display) {
 WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> connection,
                                          const QString& title, SaverPictures pictures,
                                          SaverSurfaceClient& client)
-    : connection_(std::move(connection)), title_(title), pictures_(pictures), client_(client) {
+    : connection_(std::move(connection)), title_(title), pictures_(pictures), client_(client),
+      topTakenBack_(kRaiseBurst, kTopBackIntervalMs) {
     connection_->OnLost([this] {
         if (!hidden_)
             client_.SurfaceGone(); // the compositor went away: nothing will show the saver
@@ -349,6 +373,13 @@ WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> conn
         if (KeyboardNeverCame(KeyboardHolds()))
             EndForLostInput();
     });
+    topBackDeadline_.setSingleShot(true);
+    topBackDeadline_.setInterval(kTopBackDeadlineMs);
+    connect(&topBackDeadline_, &QTimer::timeout, this, [this] {
+        if (takingTopBack_)
+            EndForLostInput();
+    });
+    clock_.start();
 }
 
 // The globals, then what each output reports; false when the saver cannot be shown here.
@@ -379,11 +410,14 @@ WaylandSaverSurface::~WaylandSaverSurface() {
     blacks_.reset();
     Drop(holdCheck_, wl_callback_destroy);
     Drop(retireCheck_, wl_callback_destroy);
+    Drop(token_, xdg_activation_token_v1_destroy);
+    Drop(activationCheck_, wl_callback_destroy);
     RetiredGone();
     while (!seats_.empty())
         RemoveSeat(*seats_.back());
     Drop(outputManager_, zxdg_output_manager_v1_destroy);
     Drop(layerShell_, zwlr_layer_shell_v1_destroy);
+    Drop(activation_, xdg_activation_v1_destroy);
     Drop(wmBase_, xdg_wm_base_destroy);
     Drop(shm_, wl_shm_destroy);
     Drop(subcompositor_, wl_subcompositor_destroy);
@@ -409,6 +443,9 @@ void WaylandSaverSurface::GlobalAdded(uint32_t name, const char* interface, uint
         wmBase_ =
             Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, kWmBaseVersion);
         xdg_wm_base_add_listener(wmBase_, &WaylandListeners::wmBase, this);
+    } else if (Is(interface, xdg_activation_v1_interface)) {
+        activation_ = Bind<xdg_activation_v1>(registry_, name, &xdg_activation_v1_interface,
+                                              version, kActivationVersion);
     } else if (Is(interface, zxdg_output_manager_v1_interface)) {
         outputManager_ = Bind<zxdg_output_manager_v1>(
             registry_, name, &zxdg_output_manager_v1_interface, version, kOutputManagerVersion);
@@ -492,7 +529,7 @@ void WaylandSaverSurface::Show() {
     if (shown_ || hidden_)
         return;
     shown_ = true;
-    client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
+    client_.SurfaceAreaChanged(QSize(area_.width, area_.height), monitors_);
     for (const auto& output : outputs_)
         if (output->ready)
             Cover(*output);
@@ -577,9 +614,14 @@ void WaylandSaverSurface::LiftCurtainOnceCovered() {
 void WaylandSaverSurface::Uncover(WaylandOutput& o) {
     // A keyboard on a surface that goes is on none of ours: the compositor will say where it is
     // now, if on ours again.
-    for (const auto& seat : seats_)
+    for (const auto& seat : seats_) {
         if (o.background && seat->keyboardOn == o.background)
             KeyboardLeft(*seat);
+        if (seat->keyboardWasOn == o.background)
+            seat->keyboardWasOn = nullptr;
+    }
+    if (tokenFor_ == o.background)
+        tokenFor_ = nullptr;
     Activated(o, false);
     Drop(o.subsurface, wl_subsurface_destroy);
     Drop(o.sprite, wl_surface_destroy);
@@ -625,11 +667,19 @@ void WaylandSaverSurface::UpdateArea() {
         if (output->ready)
             rects.push_back(output->logical);
     const LayoutRect area = AreaOfOutputs(rects);
-    if (area.Empty() || area == area_)
+    if (area.Empty())
         return; // with no output left, the sprite keeps the area it had
+    // Each output where it lies in the area: outputs of different sizes leave parts unseen.
+    std::vector<QRect> monitors;
+    for (const LayoutRect& r : rects)
+        if (!r.Empty())
+            monitors.emplace_back(r.x - area.x, r.y - area.y, r.width, r.height);
+    if (area == area_ && monitors == monitors_)
+        return;
     area_ = area;
+    monitors_ = std::move(monitors);
     if (Showing()) {
-        client_.SurfaceAreaChanged(QSize(area_.width, area_.height));
+        client_.SurfaceAreaChanged(QSize(area_.width, area_.height), monitors_);
         SchedulePresent();
     }
 }
@@ -835,9 +885,20 @@ void WaylandSaverSurface::Key(WaylandSeat& seat, uint32_t key, bool pressed) {
 
 // ---- Keeping input from the windows under the saver
 
-void WaylandSaverSurface::KeyboardEntered(WaylandSeat& seat, wl_surface* surface) {
+void WaylandSaverSurface::KeyboardEntered(WaylandSeat& seat, wl_surface* surface, bool keysHeld) {
     seat.keyboardOn = surface; // only ever one of ours; null when it went meanwhile
     seat.keyboardCame |= surface != nullptr;
+    if (surface)
+        seat.keyboardWasOn = surface;
+    if (!takingTopBack_)
+        return;
+    // Keys held as the keyboard comes back were pressed while another window had it: someone is
+    // at the keyboard, and what they typed went there. They see it at once.
+    if (surface && keysHeld) {
+        EndForLostInput();
+        return;
+    }
+    CheckHold();
 }
 
 void WaylandSaverSurface::KeyboardLeft(WaylandSeat& seat) {
@@ -850,7 +911,7 @@ void WaylandSaverSurface::Activated(WaylandOutput& output, bool activated) {
         return;
     output.activated = activated;
     topHad_ |= activated;
-    if (!activated)
+    if (!activated || takingTopBack_)
         CheckHold();
 }
 
@@ -882,10 +943,15 @@ void WaylandSaverSurface::HoldChecked() {
         top.has |= output->activated;
     if (!InputHoldLost(KeyboardHolds(), top)) {
         keyboardAskedBack_ = false;
+        TopTakenBack();
         return;
     }
     if (layerShell_ && !keyboardAskedBack_) {
         AskKeyboardBack();
+        return;
+    }
+    if (!layerShell_ && activation_) {
+        TakeTopBack();
         return;
     }
     EndForLostInput();
@@ -903,6 +969,73 @@ void WaylandSaverSurface::AskKeyboardBack() {
             wl_surface_commit(output->background);
         }
     CheckHold();
+}
+
+// A full-screen window of the saver's asks to be activated, as a window the user turns to does:
+// the compositor raises it and gives it the keyboard. Taken back a few times at once, then no
+// more often than the budget allows: a window that takes the top back each time (another saver,
+// a locker) is not fought, the saver ends instead.
+void WaylandSaverSurface::TakeTopBack() {
+    if (takingTopBack_)
+        return; // the request made answers, or its deadline ends the saver
+    const ActivationTarget target = ActivationTargetNow();
+    if (!target.surface || topTakenBack_.Take(clock_.elapsed()) != 0) {
+        EndForLostInput();
+        return;
+    }
+    takingTopBack_ = true;
+    topBackDeadline_.start();
+    tokenFor_ = target.surface;
+    token_ = xdg_activation_v1_get_activation_token(activation_);
+    xdg_activation_token_v1_add_listener(token_, &WaylandListeners::activationToken, this);
+    if (target.seat)
+        xdg_activation_token_v1_set_serial(token_, kNoUserAction, target.seat);
+    xdg_activation_token_v1_set_surface(token_, target.surface);
+    xdg_activation_token_v1_commit(token_);
+    connection_->Flush();
+}
+
+void WaylandSaverSurface::TokenGiven(const char* token) {
+    Drop(token_, xdg_activation_token_v1_destroy);
+    if (!takingTopBack_ || !tokenFor_ || !Showing())
+        return;
+    xdg_activation_v1_activate(activation_, token, tokenFor_);
+    // A compositor that activates the window gives it the keyboard before it answers the round
+    // trip; one that has not refused (it may only have marked the window as wanting attention).
+    Drop(activationCheck_, wl_callback_destroy);
+    activationCheck_ = wl_display_sync(connection_->Display());
+    wl_callback_add_listener(activationCheck_, &WaylandListeners::activationCheck, this);
+    connection_->Flush();
+}
+
+void WaylandSaverSurface::ActivationAnswered() {
+    Drop(activationCheck_, wl_callback_destroy);
+    if (!takingTopBack_ || !Showing())
+        return;
+    const std::vector<KeyboardHold> keyboards = KeyboardHolds();
+    if (InputHoldLost(keyboards, TopHold{}))
+        EndForLostInput(); // refused: the keyboard stays with the other window
+}
+
+void WaylandSaverSurface::TopTakenBack() {
+    takingTopBack_ = false;
+    topBackDeadline_.stop();
+}
+
+// The saver's surface under a seat's pointer (the one a compositor most readily lets it
+// activate), else the one that had the keyboard, else the first output's.
+WaylandSaverSurface::ActivationTarget WaylandSaverSurface::ActivationTargetNow() const {
+    for (const auto& seat : seats_)
+        if (seat->pointerOutput && seat->pointerOutput->mapped && seat->pointerOutput->background)
+            return {seat->seat, seat->pointerOutput->background};
+    for (const auto& seat : seats_)
+        if (seat->keyboardWasOn)
+            return {seat->seat, seat->keyboardWasOn};
+    wl_seat* seat = seats_.empty() ? nullptr : seats_.front()->seat;
+    for (const auto& output : outputs_)
+        if (output->mapped && output->background)
+            return {seat, output->background};
+    return {};
 }
 
 std::vector<KeyboardHold> WaylandSaverSurface::KeyboardHolds() const {

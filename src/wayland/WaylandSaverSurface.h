@@ -6,13 +6,17 @@
 // output's surface that the sprite overlaps, showing the part that lies on it, so that the one
 // sprite moves over the box around all outputs. Outputs that come, go or change size while it
 // runs are followed. Every seat is heard; the pointer is hidden on every entry. When another
-// window takes the keyboard (or, from a full-screen window, the top) and the saver cannot take it
-// back, it ends as it would on input: the next key would type into a window that no one sees.
+// window takes the keyboard (or, from a full-screen window, the top), the saver takes it back:
+// from the layer shell by asking for the keyboard once more, from full-screen windows by
+// activating its own (xdg-activation). Where it cannot, it ends as it would on input: the next
+// key would type into a window that no one sees.
 
 #include "CoalescedCall.h"
 #include "OutputLayout.h"
+#include "RaiseBudget.h"
 #include "SaverSurface.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -32,6 +36,8 @@ struct wl_seat;
 struct wl_shm;
 struct wl_subcompositor;
 struct wl_surface;
+struct xdg_activation_token_v1;
+struct xdg_activation_v1;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
@@ -109,12 +115,21 @@ private:
     TShiftState MouseShift(const WaylandSeat& seat) const;
 
     // Whether the saver still keeps input from the windows under it.
-    void KeyboardEntered(WaylandSeat& seat, wl_surface* surface);
+    void KeyboardEntered(WaylandSeat& seat, wl_surface* surface, bool keysHeld);
     void KeyboardLeft(WaylandSeat& seat);
     void Activated(WaylandOutput& output, bool activated);
     void CheckHold();
     void HoldChecked();
     void AskKeyboardBack();
+    struct ActivationTarget {
+        wl_seat* seat = nullptr;
+        wl_surface* surface = nullptr;
+    };
+    void TakeTopBack();
+    void TokenGiven(const char* token);
+    void ActivationAnswered();
+    void TopTakenBack();
+    ActivationTarget ActivationTargetNow() const;
     void EndForLostInput();
     std::vector<KeyboardHold> KeyboardHolds() const; // of the seats that have a keyboard
 
@@ -132,10 +147,12 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     zxdg_output_manager_v1* outputManager_ = nullptr;
+    xdg_activation_v1* activation_ = nullptr;
     std::vector<std::unique_ptr<WaylandSeat>> seats_;
 
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
     LayoutRect area_;
+    std::vector<QRect> monitors_; // each output in the area's pixels
     std::unique_ptr<WaylandBlacks> blacks_;
     std::unique_ptr<WaylandPictures> pictureBuffers_;
 
@@ -145,6 +162,16 @@ private:
     bool holdChangedSinceCheck_ = false;
     bool topHad_ = false;
     bool keyboardAskedBack_ = false; // since the hold was last found whole
+
+    // Taking the top back by activating one of the saver's full-screen windows: one request at a
+    // time, ending the saver when the compositor does not answer with the keyboard in time.
+    xdg_activation_token_v1* token_ = nullptr;
+    wl_callback* activationCheck_ = nullptr;
+    wl_surface* tokenFor_ = nullptr; // the surface to activate with it
+    bool takingTopBack_ = false;
+    QTimer topBackDeadline_;
+    RaiseBudget topTakenBack_;
+    QElapsedTimer clock_;
 
     std::vector<wl_surface*> retired_; // unmapped, destroyed when retireCheck_ is answered
     wl_callback* retireCheck_ = nullptr;

@@ -27,6 +27,7 @@ struct WaylandSeat {
     ButtonsHeld buttonsHeld;
     bool pointerEnteredBefore = false;
 
-    wl_surface* keyboardOn = nullptr; // the saver's surface the keyboard is on; null elsewhere
-    bool keyboardCame = false;        // it was on one of them once
+    wl_surface* keyboardOn = nullptr;    // the saver's surface the keyboard is on; null elsewhere
+    wl_surface* keyboardWasOn = nullptr; // the last of the saver's surfaces it was on
+    bool keyboardCame = false;           // it was on one of them once
 };

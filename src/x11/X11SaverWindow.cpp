@@ -1,7 +1,9 @@
 #include "X11SaverWindow.h"
 
 #include "KeysymKey.h"
+#include "LogicalRect.h"
 #include "X11Connection.h"
+#include "X11Monitors.h"
 #include "X11Pictures.h"
 
 #include <QCoreApplication>
@@ -15,15 +17,12 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 // Until the window is viewable, and while another client holds the keyboard, a grab fails.
 constexpr int kGrabRetryMs = 100;
-// Another window that wants the top too gets it back at once; the saver takes it back at most
-// this often, so that neither keeps the server busy.
-constexpr int kRaiseBurst = 3;
-constexpr int64_t kRaiseIntervalMs = 250;
 constexpr uint32_t kBlack = 0;
 constexpr uint8_t kPropertyBits = 8;
 constexpr uint8_t kCardinalBits = 32;
@@ -156,7 +155,7 @@ std::unique_ptr<X11SaverWindow> X11SaverWindow::InsideHost(xcb_connection_t* c, 
         return nullptr;
     std::unique_ptr<X11SaverWindow> window(
         new X11SaverWindow(c, false, false, *target, title, pictures, client));
-    client.SurfaceAreaChanged(window->LogicalSize());
+    window->ReportArea();
     return window;
 }
 
@@ -261,6 +260,21 @@ QSize X11SaverWindow::LogicalSize() const {
             static_cast<int>(std::floor(target_.size.height() / ratio_))};
 }
 
+void X11SaverWindow::ReportArea() {
+    client_.SurfaceAreaChanged(LogicalSize(), monitors_);
+}
+
+bool X11SaverWindow::ReadMonitors() {
+    std::vector<QRect> monitors;
+    for (const QRect& m : X11Monitors(c_, target_.parent))
+        if (const std::optional<QRect> logical = LogicalPixelsWithin(m, ratio_))
+            monitors.push_back(*logical);
+    if (monitors == monitors_)
+        return false;
+    monitors_ = std::move(monitors);
+    return true;
+}
+
 QPoint X11SaverWindow::LogicalPoint(int x, int y) const {
     return {static_cast<int>(std::floor(x / ratio_)), static_cast<int>(std::floor(y / ratio_))};
 }
@@ -269,7 +283,13 @@ void X11SaverWindow::Show() {
     if (shown_ || hidden_)
         return;
     shown_ = true;
-    client_.SurfaceAreaChanged(LogicalSize());
+    if (overScreen_) {
+        if (ownConnection_)
+            X11ListenForScreenChanges(c_, target_.parent);
+        screenChangeEvent_ = X11ScreenChangeEvent(c_);
+        ReadMonitors();
+    }
+    ReportArea();
     xcb_map_window(c_, window_);
     if (overScreen_)
         TakeTop();
@@ -350,7 +370,9 @@ void X11SaverWindow::Resize(QSize device) {
                              static_cast<uint32_t>(device.height())};
     xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     xcb_flush(c_);
-    client_.SurfaceAreaChanged(LogicalSize());
+    if (overScreen_)
+        ReadMonitors();
+    ReportArea();
 }
 
 bool X11SaverWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -462,6 +484,9 @@ void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
             keyboard_.Load(c_);
         break;
     default:
+        // Monitors added, moved or taken away, whether or not the root's size changed.
+        if (overScreen_ && screenChangeEvent_ != 0 && type == screenChangeEvent_ && ReadMonitors())
+            ReportArea();
         break;
     }
 }

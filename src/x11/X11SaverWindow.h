@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct xcb_connection_t;
 class X11Pictures;
@@ -69,6 +70,10 @@ private:
     void TryGrab();
     void Resize(QSize device);
     QSize LogicalSize() const;
+    // Tells the client the area's size and, over the screen, where RandR's monitors lie in it.
+    void ReportArea();
+    // RandR's monitors now, in logical pixels; true when they changed.
+    bool ReadMonitors();
     QPoint LogicalPoint(int x, int y) const;
     // `event` is an xcb event of `type`.
     bool HandleInput(uint8_t type, const void* event);
@@ -85,6 +90,8 @@ private:
     SaverPictures pictures_;
     SaverSurfaceClient& client_;
     qreal ratio_;
+    std::vector<QRect> monitors_; // logical pixels; none in a host's window
+    uint8_t screenChangeEvent_ = 0;
     uint32_t window_ = 0;
     uint32_t cursor_ = 0;
     std::unique_ptr<X11Pictures> drawer_;

@@ -22,13 +22,14 @@ LAYERS = {
     "surface": {"system"},
     "x11": {"surface", "system"},
     "wayland": {"surface", "system"},
+    "idle": {"system"},
     "display": {"x11", "wayland", "surface", "system"},
     "vcl": {"display", "surface", "system"},
     "settings": {"system"},
     "sprite": {"system"},
     "sound": {"system"},
     "ui": {"vcl", "display", "settings", "sprite", "sound", "surface", "system"},
-    "app": {"ui", "vcl", "display", "x11", "wayland", "settings", "sound", "system"},
+    "app": {"ui", "vcl", "display", "x11", "wayland", "idle", "settings", "sound", "system"},
 }
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that the program's start loads nothing of Qt, and that its part on Qt is a library
-that offers only its entry.
+"""Checks that the program's start loads nothing of Qt nor of the idle watcher's, and that its
+parts (on Qt, the idle watcher's) are libraries that offer only their entries.
 
     check_start_libraries.py --readelf READELF --start vantusav --part vantusav-qt.so \
-        --entry-header src/app/QtProgramEntry.h
+        --entry-header src/app/QtProgramEntry.h --idle-part vantusav-idle.so \
+        --idle-entry-header src/app/IdlePartEntry.h
 
 The start puts black over the outputs before it loads the part: a library of Qt's needed by the
-start itself would be loaded and bound before main, and the black would wait for it."""
+start itself would be loaded and bound before main, and the black would wait for it; so would
+D-Bus's, which the idle watcher alone needs."""
 
 import argparse
 import re
@@ -14,8 +16,9 @@ import subprocess
 import sys
 import unittest
 
-# Qt's libraries, and what only Qt's part needs (sound, key maps).
-NOT_IN_START = re.compile(r"^lib(Qt6\w*|SDL2[\w-]*|xkbcommon)\.so")
+# Qt's libraries, what only Qt's part needs (sound, key maps), and what only the idle watcher's
+# part needs (D-Bus, the X screen-saver extension).
+NOT_IN_START = re.compile(r"^lib(Qt6\w*|SDL2[\w-]*|xkbcommon|dbus-1|xcb-screensaver)\.so")
 ARGS = None
 
 
@@ -38,7 +41,7 @@ def defined_functions(path):
 
 
 class StartLibraries(unittest.TestCase):
-    def test_the_start_needs_no_library_of_qt(self):
+    def test_the_start_needs_no_library_of_qt_nor_of_the_idle_watcher(self):
         libraries = needed(ARGS.start)
         self.assertIn("libwayland-client.so.0", libraries)  # the check can see what it needs
         self.assertEqual([], [n for n in libraries if NOT_IN_START.match(n)])
@@ -48,15 +51,25 @@ class StartLibraries(unittest.TestCase):
         own = [n for n in defined_functions(ARGS.part) if not n.startswith("_")]
         self.assertEqual([ARGS.entry], own)
 
+    def test_the_idle_part_needs_d_bus_and_no_qt_and_offers_only_its_entry(self):
+        libraries = needed(ARGS.idle_part)
+        self.assertIn("libdbus-1.so.3", libraries)
+        self.assertEqual([], [n for n in libraries if n.startswith("libQt6")])
+        own = [n for n in defined_functions(ARGS.idle_part) if not n.startswith("_")]
+        self.assertEqual([ARGS.idle_entry], own)
+
 
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("--readelf", "--start", "--part", "--entry-header"):
+    for name in ("--readelf", "--start", "--part", "--entry-header", "--idle-part",
+                 "--idle-entry-header"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
     with open(ARGS.entry_header, encoding="utf-8") as header:
         ARGS.entry = re.search(r'kQtProgramEntryName\[\] = "(\w+)"', header.read()).group(1)
+    with open(ARGS.idle_entry_header, encoding="utf-8") as header:
+        ARGS.idle_entry = re.search(r'kIdlePartEntryName\[\] = "(\w+)"', header.read()).group(1)
     program = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
 

@@ -12,6 +12,7 @@ import time
 
 import children
 import installed
+import randr
 import xwindows
 from program import UserHome
 from saver import BARE_ROOT_RGB, SaverTest
@@ -37,15 +38,6 @@ def has_sanitizer_report(path):
     return any(marker in text for marker in SANITIZER_MARKERS)
 
 
-def set_monitors(x, rects):
-    """RandR monitors over the one output, as a desk with several monitors shows them."""
-    for number, (mx, my, w, h) in enumerate(rects):
-        # The first takes the output's place; the others are monitors without an output.
-        output = "screen" if number == 0 else "none"
-        x.run(["xrandr", "--setmonitor", f"vantusav-{number}", f"{w}/{w}x{h}/{h}+{mx}+{my}",
-               output])
-
-
 class HostTest(SaverTest):
     MONITORS = None  # None: the screen's one monitor
 
@@ -54,12 +46,13 @@ class HostTest(SaverTest):
         installed.install()
         super().setUpClass()
         if cls.MONITORS:
-            set_monitors(cls.x, cls.MONITORS)
+            randr.set_monitors(cls.x, cls.MONITORS)
         cls.log_dir = os.path.join(cls.config.artifacts, cls.__name__)
 
     def setUp(self):
         super().setUp()
         self.runner = Unprivileged()
+        self.addCleanup(self.runner.close)
         self.user = self.runner.user
         self.host_home = UserHome()
         self.addCleanup(self.host_home.cleanup)
@@ -92,10 +85,9 @@ class HostTest(SaverTest):
     def sanitizer_env(self):
         """A sanitizer build's options for the savers the hosts start: reports go to a directory
         of the session's user, from where the test's end hands them on to where the test run
-        looks; suppression files are read from copies there."""
-        home = self.host_home.path
-        return relocated_sanitizer_env(os.path.join(home, REPORTS), self._report_dirs,
-                                       copy_in=lambda path: shutil.copy(path, home))
+        looks; suppression files are read from the user's copies of them."""
+        return relocated_sanitizer_env(os.path.join(self.host_home.path, REPORTS),
+                                       self._report_dirs, copy_in=self.runner.copy)
 
     def hand_on_sanitizer_reports(self):
         reports = os.path.join(self.host_home.path, REPORTS)

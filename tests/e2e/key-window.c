@@ -1,11 +1,13 @@
 /* A window of a Wayland session that logs the keyboard it gets: a white top-level, and on
  * standard output one line for each of "shown" (its first picture is committed), "enter"
  * (it has the keyboard), "leave" and "key CODE" (a key pressed, an evdev code); then it waits
- * until it is killed or the compositor goes.
- * Usage: key-window TITLE */
+ * until it is killed or the compositor goes. With "inhibit-idle" it holds an idle inhibitor on
+ * its surface while it lives, as a video player does.
+ * Usage: key-window TITLE [inhibit-idle] */
 
 #define _GNU_SOURCE /* memfd_create */
 
+#include <idle-inhibit-unstable-v1-client-protocol.h>
 #include <wayland-client.h>
 #include <xdg-shell-client-protocol.h>
 
@@ -23,6 +25,7 @@ struct Window {
     struct wl_shm* shm;
     struct xdg_wm_base* base;
     struct wl_seat* seat;
+    struct zwp_idle_inhibit_manager_v1* inhibitManager;
     struct wl_keyboard* keyboard;
     struct wl_surface* surface;
     struct wl_buffer* buffer;
@@ -150,6 +153,9 @@ static void Global(void* data, struct wl_registry* registry, uint32_t name, cons
     } else if (strcmp(interface, xdg_wm_base_interface.name) == 0) {
         w->base = wl_registry_bind(registry, name, &xdg_wm_base_interface, 1);
         xdg_wm_base_add_listener(w->base, &kBaseListener, w);
+    } else if (strcmp(interface, zwp_idle_inhibit_manager_v1_interface.name) == 0) {
+        w->inhibitManager =
+            wl_registry_bind(registry, name, &zwp_idle_inhibit_manager_v1_interface, 1);
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !w->seat) {
         w->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
         wl_seat_add_listener(w->seat, &kSeatListener, w);
@@ -161,8 +167,9 @@ static void GlobalRemove(void* data, struct wl_registry* registry, uint32_t name
 static const struct wl_registry_listener kRegistryListener = {Global, GlobalRemove};
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: key-window TITLE\n");
+    const int inhibit = argc == 3 && strcmp(argv[2], "inhibit-idle") == 0;
+    if (argc != 2 && !inhibit) {
+        fprintf(stderr, "usage: key-window TITLE [inhibit-idle]\n");
         return kUsage;
     }
     struct wl_display* display = wl_display_connect(NULL);
@@ -184,6 +191,13 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     w.surface = wl_compositor_create_surface(w.compositor);
+    if (inhibit) {
+        if (!w.inhibitManager) {
+            fprintf(stderr, "key-window: the compositor has no idle inhibitors\n");
+            return kFailed;
+        }
+        zwp_idle_inhibit_manager_v1_create_inhibitor(w.inhibitManager, w.surface);
+    }
     struct xdg_surface* xdgSurface = xdg_wm_base_get_xdg_surface(w.base, w.surface);
     xdg_surface_add_listener(xdgSurface, &kSurfaceListener, &w);
     struct xdg_toplevel* toplevel = xdg_surface_get_toplevel(xdgSurface);

@@ -11,7 +11,7 @@ import os
 import shutil
 
 from waylandsession import WaylandError
-from windowedsession import WindowedSession
+from windowedsession import WindowedSession, XwaylandSession
 
 OUTPUT_SIZE = (832, 768)
 OUTPUT_COUNT = 2
@@ -45,3 +45,10 @@ class KWinSession(WindowedSession):
 
     def desktop_drawn(self, shot):
         return True  # plain black: nothing to wait for
+
+
+class KWinXwaylandSession(XwaylandSession, KWinSession):
+    """The same with its X server, Xwayland, which kwin starts."""
+
+    def compositor_command(self):
+        return super().compositor_command() + ["--xwayland"]

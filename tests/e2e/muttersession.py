@@ -3,7 +3,7 @@
 shell, where the saver is a full-screen window of each output; its desktop is its own default
 background, and it draws its pointer into its window."""
 
-from windowedsession import WindowedSession
+from windowedsession import WindowedSession, XwaylandSession
 
 OUTPUT_SIZE = (1024, 768)
 OUTPUT_COUNT = 2
@@ -28,3 +28,10 @@ class MutterSession(WindowedSession):
         width = sum(w for *_, w, _h in self.OUTPUTS)
         found = [w for w in windows if w.name == "mutter" and w.width == width]
         return found[:1] or None
+
+
+class MutterXwaylandSession(XwaylandSession, MutterSession):
+    """The same with its X server, Xwayland, which mutter starts."""
+
+    def compositor_command(self):
+        return ["mutter", "--nested", "--wayland"]

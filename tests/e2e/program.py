@@ -8,6 +8,13 @@ import children
 
 SETTINGS_FILE = "ZELBRANT.INI"
 PRIVATE_DIR_MODE = 0o700
+DEFAULT_SOUND_FILE = "vorbel.wav"
+# The program's part on Qt.
+QT_PART = "vantusav-qt.so"
+# The idle watcher's part.
+IDLE_PART = "vantusav-idle.so"
+# What the program loads from beside its executable, when it lies there.
+BESIDE_PROGRAM = (QT_PART, IDLE_PART, DEFAULT_SOUND_FILE)
 
 
 class UserHome:

@@ -25,6 +25,16 @@ def set_size(x, width, height):
     x.run(["xrandr", "--output", OUTPUT, "--mode", name, "--fb", f"{width}x{height}"])
 
 
+def set_monitors(x, rects):
+    """RandR monitors over the one output, as a desk with several monitors shows them: each
+    (x, y, width, height) in the root window."""
+    for number, (mx, my, w, h) in enumerate(rects):
+        # The first takes the output's place; the others are monitors without an output.
+        output = OUTPUT if number == 0 else "none"
+        x.run(["xrandr", "--setmonitor", f"vantusav-{number}", f"{w}/{w}x{h}/{h}+{mx}+{my}",
+               output])
+
+
 def switch_off(x):
     """Takes the one output off: RandR then knows no monitor, and the root window stays as it
     was (xrandr's attempt to shrink it fails, which is what is wanted here)."""

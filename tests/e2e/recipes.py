@@ -14,6 +14,10 @@ XSECURELOCK_LINE = re.compile(r"^(XSECURELOCK_SAVER=\S+ XSECURELOCK_XSCREENSAVER
 MATE_LINE = re.compile(r"^(gsettings set org\.mate\.screensaver \S+ .*)$", re.M)
 XAUTOLOCK_LINE = re.compile(r'^(xautolock -time (\d+) -locker "vantusav /s") &', re.M)
 XSS_LOCK_LINE = re.compile(r"^(xset s (\d+) && xss-lock -- vantusav /s) &", re.M)
+# The program's own idle watcher, and the line that turns its autostart entry on.
+AFTER_IDLE_LINE = re.compile(r"^(vantusav --after-idle (\d+)) &", re.M)
+AUTOSTART_LINE = re.compile(r"^(mkdir -p ~/\.config/autostart && cp \S+ ~/\.config/autostart/)$",
+                            re.M)
 
 
 def readme_text():

@@ -67,6 +67,20 @@ class RgbImage:
             right = max(right, (len(row.rstrip(b"\0")) - 1) // BYTES_PER_PIXEL)
         return left, rows[0], right - left + 1, rows[-1] - rows[0] + 1
 
+    def masked(self, rects):
+        """The picture as only these regions (x, y, width, height) show it: black elsewhere."""
+        stride = self.width * BYTES_PER_PIXEL
+        rows = []
+        for y in range(self.height):
+            row = bytearray(stride)
+            for rx, ry, rw, rh in rects:
+                if ry <= y < ry + rh:
+                    left = max(rx, 0) * BYTES_PER_PIXEL
+                    right = min(rx + rw, self.width) * BYTES_PER_PIXEL
+                    row[left:right] = self.rgb[y * stride + left:y * stride + right]
+            rows.append(bytes(row))
+        return RgbImage(self.width, self.height, b"".join(rows))
+
     def enlarged(self, factor):
         """Each pixel as a factor x factor block: the picture as nearest-neighbour scaling shows
         it."""

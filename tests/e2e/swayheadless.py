@@ -14,12 +14,14 @@ HEADLESS_PREFIX = "HEADLESS-"
 
 
 class HeadlessSway(WaylandSession):
-    """`outputs`: [(width, height, scale)], placed side by side from the left in that order;
-    `sway_env`: more of sway's environment (a benchmark's preloaded library)."""
+    """`outputs`: [(width, height, scale)], placed side by side from the left in that order, or
+    at `positions` ([(x, y)] in the layout's logical pixels); `sway_env`: more of sway's
+    environment (a benchmark's preloaded library)."""
 
-    def __init__(self, log_dir, outputs, sway_env=None):
+    def __init__(self, log_dir, outputs, sway_env=None, positions=None):
         super().__init__(log_dir)
         self.wanted = list(outputs)
+        self.positions = list(positions) if positions else None
         self.names = []
         self.sway_env = dict(sway_env or {})
 
@@ -49,10 +51,11 @@ class HeadlessSway(WaylandSession):
         self.names = sorted(self.outputs(), key=lambda n: int(n[len(HEADLESS_PREFIX):]))
         x = 0
         expected = {}
-        for name, (width, height, scale) in zip(self.names, self.wanted):
+        for number, (name, (width, height, scale)) in enumerate(zip(self.names, self.wanted)):
+            at = self.positions[number] if self.positions else (x, 0)
             self.run(["swaymsg", "output", name, "mode", f"{width}x{height}", "scale",
-                      str(scale), "position", str(x), "0"])
-            logical = (x, 0, round(width / scale), round(height / scale))
+                      str(scale), "position", str(at[0]), str(at[1])])
+            logical = (at[0], at[1], round(width / scale), round(height / scale))
             expected[name] = logical
             x += logical[2]
 

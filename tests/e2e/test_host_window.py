@@ -2,12 +2,14 @@
 of its own on the screen, the sprite turning and drifting within the host's area, input left to
 the host, SIGTERM as the end. A small preview pane gets a smaller sprite."""
 
+import os
 import signal
 import subprocess
 import time
 import unittest
 from dataclasses import dataclass
 
+import audio
 import children
 import xwindows
 from saver import BARE_ROOT_RGB, SaverTest, settle
@@ -25,6 +27,13 @@ SAMPLES = 15
 SAMPLE_GAP_SECONDS = 0.2
 # Ends on SIGTERM within this; a saver stuck in a loop never does.
 RESPONSE_SECONDS = 2
+# A host that waits for its saver to end before it gives the desktop back (mate-screensaver)
+# has it back this soon after its signal, whatever cue plays.
+HOST_END_SECONDS = 0.5
+# Longer than the most an end cue may play on after the window has gone.
+LONG_CUE_SECONDS = 12
+CUE_RATE = 22050
+SOUND_SECONDS = 20  # until a bounce at the fastest speed plays its cue
 # Where nothing is placed: the bare root must still show there.
 CORNER_SIZE = 60
 # The views' non-black cores differ this much in height (252 to 259 of 269 rows), plus a pixel
@@ -203,6 +212,30 @@ class HostWindowChecks:
                    "the sprite in the host's window")
         children.stop(host.process)
         self.assert_exits(program, 0, timeout=HOST_GONE_SECONDS)
+
+    def test_sigterm_ends_it_at_once_whatever_cue_plays(self):
+        tone = self.home.file("long.wav")
+        audio.write_tone(tone, LONG_CUE_SECONDS, 440, 0.2, rate=CUE_RATE, channels=1)
+        cues = {"start": {"Start_Sound": "yes", "Start_Sound_File": tone},
+                "bounce": {"Speed": str(FAST_SPEED), "Bounce_Sound": "yes",
+                           "Bounce_Sound_File": tone}}
+        for cue, settings in cues.items():
+            with self.subTest(cue=cue):
+                self.home.write_settings(settings_text(End_Sound="yes", End_Sound_File=tone,
+                                                       **settings))
+                host = self.start_host(*FULL_HOST)
+                capture = self.home.file(f"{cue}.raw")
+                program = self.start("/s", audio_file=capture,
+                                     env={"XSCREENSAVER_WINDOW": f"{host:#x}"})
+                # The device opens with the cue and is written from then on.
+                wait_until(lambda: os.path.exists(capture) and os.path.getsize(capture) > 0,
+                           SOUND_SECONDS, f"the {cue} cue to play")
+                signalled = time.monotonic()
+                program.send_signal(signal.SIGTERM)
+                self.assert_exits(program, 0, timeout=RESPONSE_SECONDS)
+                ended = time.monotonic() - signalled
+                self.assertLessEqual(ended, HOST_END_SECONDS,
+                                     f"ended {ended:.2f} s after SIGTERM with the {cue} cue")
 
     # A host runs one saver per monitor, each in a window of its own, and a settings dialog's
     # Preview starts a full-screen saver while its pane's saver runs: none of them may end the

@@ -14,7 +14,7 @@ import unittest
 
 import xwindows
 from hostsession import HostTest
-from recipes import (MATE_LINE, PROGRAMS_LINE, XAUTOLOCK_LINE, XSECURELOCK_LINE, XSS_LOCK_LINE,
+from recipes import (AFTER_IDLE_LINE, AUTOSTART_LINE, MATE_LINE, PROGRAMS_LINE, XAUTOLOCK_LINE, XSECURELOCK_LINE, XSS_LOCK_LINE,
                      man_page_examples, readme_line)
 from test_wayland_session import SWAYIDLE_LINE
 from waiting import wait_until
@@ -32,7 +32,8 @@ PIPE_READ_BYTES = 4096
 # Every line the README gives for a host or an idle watcher, which the man page gives too.
 DOCUMENTED_LINES = ((XAUTOLOCK_LINE, "xautolock"), (XSS_LOCK_LINE, "xss-lock"),
                     (SWAYIDLE_LINE, "swayidle"), (PROGRAMS_LINE, "xscreensaver programs:"),
-                    (XSECURELOCK_LINE, "xsecurelock"), (MATE_LINE, "mate-screensaver"))
+                    (XSECURELOCK_LINE, "xsecurelock"), (MATE_LINE, "mate-screensaver"),
+                    (AFTER_IDLE_LINE, "vantusav --after-idle"), (AUTOSTART_LINE, "autostart"))
 
 
 class IdleRecipes(HostTest):
@@ -62,7 +63,7 @@ class IdleRecipes(HostTest):
         self.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
                    log="system-bus")
         wait_until(lambda: os.path.exists(bus), STANDIN_SECONDS, "the private bus")
-        standin = self.spawn([SYSTEM_PYTHON, STANDIN, address], log="logind",
+        standin = self.spawn([SYSTEM_PYTHON, self.runner.copy(STANDIN), address], log="logind",
                              stdout=subprocess.PIPE)
         # Its first line once it has the name on the bus.
         self.wait_for_call(standin, "ready")

@@ -34,6 +34,7 @@ class ReducedEnvironment(E2ETest):
     def setUp(self):
         super().setUp()
         self.runner = Unprivileged()
+        self.addCleanup(self.runner.close)
         if self.runner.user is None:
             self.skipTest("needs root: a private mount namespace over /run/user")
         self.user = self.runner.user
@@ -121,11 +122,11 @@ class ReducedEnvironment(E2ETest):
     def start_as_mate_does(self):
         """The saver with mate's variables (no bus here); the tests' sanitizer settings are the
         only others it gets."""
-        program = Program(self.config.executable, ["/s"], self.home, self.x.display,
-                          extra_env={"XDG_RUNTIME_DIR": None, "XDG_CONFIG_HOME": None,
-                                     "TMPDIR": None, "SDL_AUDIODRIVER": None,
-                                     "XSCREENSAVER_WINDOW": self.start_host(),
-                                     **self.runner.sanitizer_env(self.home)},
+        env = {"XDG_RUNTIME_DIR": None, "XDG_CONFIG_HOME": None, "TMPDIR": None,
+               "SDL_AUDIODRIVER": None, "XSCREENSAVER_WINDOW": self.start_host(),
+               **self.runner.sanitizer_env(self.home)}
+        program = Program(self.runner.copy(self.config.executable), ["/s"], self.home,
+                          self.x.display, extra_env=env,
                           spawn=self.spawn_in_namespace)
         self.addCleanup(self._finish, program)
         return program

@@ -12,6 +12,28 @@ from xharness import (BUTTON_CLOSE, CHECK_BOX_BOUNCE, DEFAULT_SETTINGS, SETTINGS
 # From the focused button, Tab goes round to the about text, then to the scroll bar.
 TO_SCROLL_BAR = ("Tab", "Tab")
 
+# Settings files as Windows leaves them, each with what no decoder takes outside the saver's
+# keys: (byte-order mark, encoder, line before the section, lines after it, bytes at the end).
+MARKED_FILES = {
+    "UTF-8, a malformed byte in a comment": (
+        b"\xef\xbb\xbf", lambda t: t.encode("utf-8", "surrogateescape"), "; caf\udce9",
+        ["[other]", "name=\udcff\udcfe"], b""),
+    "UTF-16 little-endian, a lone surrogate and an odd byte at the end": (
+        b"\xff\xfe", lambda t: t.encode("utf-16-le", "surrogatepass"), "; lone \ud800",
+        ["; end"], b"A"),
+    "UTF-16 big-endian, a lone surrogate in another section": (
+        b"\xfe\xff", lambda t: t.encode("utf-16-be", "surrogatepass"), "; settings",
+        ["[other]", "name=\udc00"], b""),
+}
+
+
+def marked_settings(mark, encode, before, after, tail, bounce):
+    """The file with every key the dialog writes, Bounce Sound set to `bounce`."""
+    lines = [before, f"[{SETTINGS_SECTION}]", "speed=12", "Start Sound=no",
+             f"Bounce Sound={bounce}", "End Sound=yes", "Start Sound File=vorbel.wav",
+             "Bounce Sound File=vorbel.wav", "End Sound File=vorbel.wav", *after]
+    return mark + encode("\r\n".join(lines) + "\r\n") + tail
+
 
 class SaveAndClose(E2ETest):
     WITH_WM = True
@@ -70,6 +92,21 @@ class SaveAndClose(E2ETest):
                     window = self.wait_for_window(program)
                     self.assertEqual(self.save_and_close(program, window),
                                      {**DEFAULT_SETTINGS, **written})
+
+    def test_a_save_changes_only_the_lines_of_what_changed(self):
+        for label, layout in MARKED_FILES.items():
+            with self.subTest(label):
+                self.home.write_settings(marked_settings(*layout, bounce="no"))
+                with self.started("/c") as program:
+                    window = self.wait_for_focus(program)
+                    self.click_control(window, CHECK_BOX_BOUNCE)
+                    self.save_and_close(program, window)
+                saved = marked_settings(*layout, bounce="yes")
+                self.assertEqual(self.home.read_settings(), saved)
+                # Saved again as it is: not a byte changes.
+                with self.started("/c") as program:
+                    self.save_and_close(program, self.wait_for_window(program))
+                self.assertEqual(self.home.read_settings(), saved)
 
     def test_a_failed_write_keeps_the_dialog_open_and_says_why(self):
         # A regular file where the settings directory would be: a write fails for root too.

@@ -6,9 +6,9 @@ import subprocess
 import time
 import unittest
 
-import children
 import xwindows
 from cpuload import load_over
+from instancelock import let_go_of_x_lock
 from program import UserHome
 from saver import SaverTest, settle
 from waiting import wait_until
@@ -21,11 +21,6 @@ FIGHT_SECONDS = 4
 # Two savers raising each other kept the server at 92-100 % of a core; idle it is near 0.
 MAX_SERVER_LOAD = 0.2
 EXIT_SECONDS = 5
-
-
-def apart(args, **kwargs):
-    """Spawns the program in a network namespace of its own (the same process: unshare execs)."""
-    return children.spawn(["unshare", "--net", "--map-root-user", *args], **kwargs)
 
 
 class TopChecks:
@@ -44,14 +39,14 @@ class TopChecks:
         return xwindows.root_children(self.x)[0]
 
     def start_two_savers(self):
-        """Two savers over the screen, as when no lock can be had at all: the second in a
-        network namespace of its own, where the first one's lock name is not seen. Their runs
-        and windows."""
+        """Two savers over the screen, as when no lock can be had at all: the first one's lock
+        on the server is let go before the second starts. Their runs and windows."""
         first = self.start_saver()
         first_window = self.wait_for_saver(first)
+        let_go_of_x_lock(self.x)
         other = UserHome()
         self.addCleanup(other.cleanup)
-        second = self.start("/s", home=other, spawn=apart)
+        second = self.start("/s", home=other)
         return first, first_window, second, self.wait_for_saver(second)
 
     def test_takes_the_top_back_from_windows_mapped_over_it(self):

@@ -3,10 +3,10 @@ above the panels and above a window that opens later, no pointer at any time; th
 over both outputs and shows whole across the seam; every output is covered too when the user
 runs Qt on its own Wayland platform."""
 
-import os
 import unittest
 
 import xwindows
+from instancelock import let_go_of_wayland_lock
 from program import UserHome
 from travel import rerun_on_slow_draw
 from wayland import WaylandTest, settle, shows_desktop
@@ -19,16 +19,13 @@ SAMPLES = 5
 class WaylandScreen(WaylandTest):
 
     def open_dialog(self):
-        """The program's own dialog, as a window that opens after the saver: another run that
-        reaches the compositor through a link to its socket, a display of another name to the
-        single-instance rule, which lets it start."""
+        """The program's own dialog, as a window that opens after the saver: another run, let
+        start by taking the saver's lock file away from under it."""
         home = UserHome(parent=self.session.root)
         self.addCleanup(home.cleanup)
-        link = os.path.join(home.runtime, "compositor")
-        os.symlink(os.path.join(self.session.runtime, self.session.env["WAYLAND_DISPLAY"]), link)
         self.session.give(home.path)
-        dialog = self.start("/c", home=home, env={"XDG_RUNTIME_DIR": home.runtime,
-                                                  "WAYLAND_DISPLAY": link})
+        let_go_of_wayland_lock(self.session.runtime, self.session.env["WAYLAND_DISPLAY"])
+        dialog = self.start("/c", home=home)
         wait_until(lambda: any(v["pid"] == dialog.pid for v in self.session.views()),
                    WINDOW_SECONDS, "the dialog's window")
         return dialog

@@ -58,10 +58,7 @@ class WaylandTest(ProgramRuns, SpriteChecks, unittest.TestCase):
         cls.session.start()
         cls.x = getattr(cls.session, "x", None)  # none where the compositor has no X server
         cls.first_outputs = cls.session.outputs()
-        cls.executable = cls.session.copy_in(cls.config.executable)
-        sound = cls.config.sound_beside_executable
-        if os.path.exists(sound):
-            cls.session.copy_in(sound)
+        cls.executable = cls.session.copy_in(cls.config.executable)  # its sound file too
 
     def setUp(self):
         # sway here cannot take an added output away again: a test that changed the outputs

@@ -16,6 +16,7 @@ import tempfile
 import children
 import xwindows
 from rgbimage import RgbImage
+from unprivileged import copy_for_user
 from waiting import wait_until
 from xserver import XServer
 
@@ -40,10 +41,6 @@ SCREEN_WIDTH = sum(w for _, w, _, _ in OUTPUTS) + ADDED_OUTPUT_WIDTH  # room for
 
 
 SANITIZER_VARIABLES = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
-
-
-# The program's part on Qt, loaded from beside the executable.
-QT_PART = "vantusav-qt.so"
 
 
 class WaylandError(RuntimeError):
@@ -226,14 +223,9 @@ class WaylandSession:
 
     def copy_in(self, source):
         """A copy of a file (a program to run) that the session's user can read and run, with
-        the program's part on Qt when that lies beside it: the program loads it from there."""
-        target = os.path.join(self.root, os.path.basename(source))
-        shutil.copy2(source, target)
-        os.chmod(target, 0o755)
-        part = os.path.join(os.path.dirname(source), QT_PART)
-        if os.path.basename(source) != QT_PART and os.path.isfile(part):
-            shutil.copy2(part, os.path.join(self.root, QT_PART))
-        return target
+        the program's parts (on Qt, the idle watcher's) when they lie beside it: the program loads
+        them from there."""
+        return copy_for_user(source, self.root)
 
     def spawn(self, args, env=None, **kwargs):
         """A process of the session, as its user, ended with the test run at the latest."""

@@ -1,9 +1,11 @@
 """The saver's tests on a compositor that runs as windows of an X server (windowedsession.py):
 weston and mutter, which lack the layer shell (the saver is a full-screen window of each output),
 and kwin, which has it. Every output black but for the one box, no pointer, the usual input ends
-it, and a window that opens under it and takes the keyboard ends it before a key can type into
-that window. A test module makes one class per compositor from WindowedSaverChecks and
-WindowedTest, naming its SESSION."""
+it, and a window that opens under it and takes the keyboard never gets a key: where the
+compositor lets the saver activate its own window again (mutter) the saver keeps the top and the
+next key ends it; elsewhere it ends before a key can type into that window. A test module makes
+one class per compositor from WindowedSaverChecks and WindowedTest, naming its SESSION (and
+KEEPS_THE_TOP where the saver holds it)."""
 
 import os
 import subprocess
@@ -23,12 +25,14 @@ KEY_WINDOW_VARIABLE = "VANTUSAV_E2E_KEY_WINDOW"
 
 
 class KeyWindow:
-    """A window of the session that logs the keyboard it gets (key-window.c)."""
+    """A window of the session that logs the keyboard it gets (key-window.c); with
+    `inhibit_idle`, one that holds an idle inhibitor, as a video player does."""
 
-    def __init__(self, session, executable, log_path):
+    def __init__(self, session, executable, log_path, inhibit_idle=False):
         self.log_path = log_path
+        extra = ["inhibit-idle"] if inhibit_idle else []
         with open(log_path, "w") as log:
-            self.process = session.spawn([executable, "vantusav-e2e-key-window"],
+            self.process = session.spawn([executable, "vantusav-e2e-key-window", *extra],
                                          stdin=subprocess.DEVNULL, stdout=log,
                                          stderr=subprocess.STDOUT)
 
@@ -66,6 +70,8 @@ class KeyWindowTest(WaylandTest):
 
 class WindowedTest(KeyWindowTest):
     SESSION = None  # a WindowedSession class
+    # The saver takes the top back from a window that opens while it runs.
+    KEEPS_THE_TOP = False
 
     def park_pointer(self):
         """In the first output's bottom-right corner, where the sprite does not start."""
@@ -110,6 +116,24 @@ class WindowedTest(KeyWindowTest):
         wait_until(lambda: "shown" in window.lines(), WINDOW_SECONDS, "the key window to show")
         return window
 
+    def check_the_top_kept(self, program, window):
+        # The compositor gives the new window the keyboard and the top; the saver takes both back
+        # before the user presses a key, and goes on covering every output.
+        wait_until(lambda: not window.has_keyboard() and
+                   not self.shows_desktop(self.screenshot()), WINDOW_SECONDS,
+                   lambda: f"the saver to cover the new window again: {window.lines()}")
+        settle()
+        self.assert_still_saving(program)
+        self.assertIsNotNone(self.sighting(), "the box vanished")
+        # The next key ends it, and goes nowhere else.
+        xwindows.keys(self.x, "a")
+        self.assert_ends(program)
+        self.assertEqual(window.keys(), [], "a key reached the window under the saver")
+        # Now the window is seen; the user's key goes there (the log does show keys).
+        xwindows.keys(self.x, "a")
+        wait_until(lambda: window.keys() == [KEY_A], WINDOW_SECONDS,
+                   lambda: f"the window to log the key: {window.lines()}")
+
 
 class WindowedSaverChecks:
     def test_covers_every_output_with_one_box_and_no_pointer(self):
@@ -151,6 +175,9 @@ class WindowedSaverChecks:
         program = self.start_saver()
         self.wait_for_sprite()
         window = self.open_key_window()
+        if self.KEEPS_THE_TOP:
+            self.check_the_top_kept(program, window)
+            return
         # The window takes the keyboard (the compositor gives it to a window it maps) and
         # comes above: the saver cannot keep the next key from it, and ends at once, before
         # the user presses one.

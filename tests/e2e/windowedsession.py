@@ -33,6 +33,7 @@ class WindowedSession(WaylandSession):
         super().__init__(log_dir)
         self._compositor = None
         self._helpers = []
+        self.session_bus_address = None  # once session_bus_env has made one
 
     # ---- What a subclass gives
 
@@ -79,6 +80,7 @@ class WindowedSession(WaylandSession):
         address = bus.stdout.readline().decode().strip()
         if not address:
             raise WaylandError("dbus-daemon gave no address")
+        self.session_bus_address = address
         return {"DBUS_SESSION_BUS_ADDRESS": address}
 
     def desktop_drawn(self, shot):
@@ -142,3 +144,34 @@ class WindowedSession(WaylandSession):
             raise WaylandError(f"a {image.width}x{image.height} screenshot of a "
                                f"{width}x{height} layout")
         return image
+
+
+class XwaylandSession:
+    """Mixed into a WindowedSession whose compositor starts its X server, Xwayland, and names it
+    in DISPLAY (and its authority file, where it has one, in XAUTHORITY) for the programs of the
+    session."""
+
+    def x_env(self):
+        """DISPLAY and XAUTHORITY as the compositor gives them to a program of the session."""
+        display, authority = wait_until(lambda: xwayland_of(self.compositor_pid()),
+                                        COMPOSITOR_START_SECONDS,
+                                        f"{self.NAME}'s Xwayland to start", error=WaylandError)
+        return {"DISPLAY": display, **({"XAUTHORITY": authority} if authority else {})}
+
+
+def xwayland_of(compositor):
+    """(display, authority file or None) of the Xwayland that process `compositor` started; None
+    while there is none."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                parent = int(f.read().rpartition(")")[2].split()[1])
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                args = f.read().decode(errors="replace").split("\0")
+        except (OSError, ValueError, IndexError):
+            continue  # gone meanwhile
+        if parent == compositor and os.path.basename(args[0]) == "Xwayland":
+            display = next((a for a in args[1:] if a.startswith(":")), None)
+            authority = next((b for a, b in zip(args, args[1:]) if a == "-auth"), None)
+            return (display, authority) if display else None
+    return None

@@ -20,7 +20,7 @@ import children
 import xwindows
 from pictures import Pictures
 from pngfile import write_png
-from program import Program, UserHome
+from program import DEFAULT_SOUND_FILE, Program, UserHome
 from waiting import wait_until
 from xserver import XServer
 
@@ -41,7 +41,6 @@ BUTTON_START_FILE = (312, 200, 25, 21)
 BUTTON_BOUNCE_FILE = (312, 224, 25, 21)
 BUTTON_END_FILE = (312, 248, 25, 21)
 SETTINGS_SECTION = "VANTU SKELBIN SCREEN SAVER"
-DEFAULT_SOUND_FILE = "vorbel.wav"
 # What "Save && Close" writes when nothing was stored and nothing was changed.
 DEFAULT_SETTINGS = {
     "speed": "6",
@@ -164,6 +163,8 @@ class ProgramRuns:
 class E2ETest(ProgramRuns, unittest.TestCase):
     WITH_WM = False
     SCREEN = DEFAULT_SCREEN
+    # The server lets in only clients with its cookie (the program gets XAUTHORITY).
+    WITH_COOKIE = False
 
     @classmethod
     def setUpClass(cls):
@@ -171,7 +172,8 @@ class E2ETest(ProgramRuns, unittest.TestCase):
         cls.pictures = Pictures(cls.config.assets)
         log_dir = os.path.join(cls.config.artifacts, cls.__name__)
         os.makedirs(log_dir, exist_ok=True)
-        cls.x = XServer(cls.SCREEN[0], cls.SCREEN[1], log_dir, with_wm=cls.WITH_WM)
+        cls.x = XServer(cls.SCREEN[0], cls.SCREEN[1], log_dir, with_wm=cls.WITH_WM,
+                        cookie=cls.WITH_COOKIE)
         cls.addClassCleanup(cls.x.close)
         cls.x.start()
 
@@ -185,10 +187,15 @@ class E2ETest(ProgramRuns, unittest.TestCase):
 
     def start(self, *args, home=None, audio_file=None, env=None, spawn=children.spawn):
         """Starts the program; `env` adds to (or replaces) its environment."""
+        env = {**self.x_authority_env(), **(env or {})}
         program = Program(self.config.executable, args, home or self.home, self.x.display,
                           audio_file=audio_file, extra_env=env, spawn=spawn)
         self.addCleanup(self._finish, program)
         return program
+
+    def x_authority_env(self):
+        """XAUTHORITY for a client of the server, when the server wants a cookie."""
+        return {"XAUTHORITY": self.x.authority} if self.x.authority else {}
 
     def start_client(self, *args, stdout=subprocess.DEVNULL):
         """Another X client on this server (a window of some other program), ended with the

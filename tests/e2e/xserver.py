@@ -4,6 +4,7 @@ import os
 import select
 import shutil
 import subprocess
+import tempfile
 import time
 
 import children
@@ -22,6 +23,8 @@ TOOL_SECONDS = 20
 COLOR_DEPTH = 24
 
 CLIENT_TOOLS = ("xwininfo", "xprop", "xwd", "xdotool")
+COOKIE_BYTES = 16
+COOKIE_PROTOCOL = "MIT-MAGIC-COOKIE-1"
 
 
 class XError(RuntimeError):
@@ -37,19 +40,25 @@ def require_tools(names):
 
 
 class XServer:
-    """Xvfb on the first free display; `with_wm` adds openbox, waited for until it manages."""
+    """Xvfb on the first free display; `with_wm` adds openbox, waited for until it manages.
+    `cookie` lets in only clients with the server's authorisation cookie, as a desktop's X
+    server does: `authority` is then the file that holds it (XAUTHORITY), in env() too."""
 
-    def __init__(self, width, height, log_dir, with_wm=False):
+    def __init__(self, width, height, log_dir, with_wm=False, cookie=False):
         self.width = width
         self.height = height
         self.log_dir = log_dir
         self.with_wm = with_wm
+        self.cookie = cookie
         self.display = None
+        self.authority = None
         self._server = None
         self._wm = None
+        self._auth_dir = None
 
     def start(self):
-        require_tools(("Xvfb",) + CLIENT_TOOLS + (("openbox", PROBE[0]) if self.with_wm else ()))
+        require_tools(("Xvfb",) + CLIENT_TOOLS + (("openbox", PROBE[0]) if self.with_wm else ())
+                      + (("xauth",) if self.cookie else ()))
         self._start_server()
         if self.with_wm:
             self._start_wm()
@@ -61,6 +70,9 @@ class XServer:
         if self._server is not None:
             children.stop(self._server)
             self._server = None
+        if self._auth_dir is not None:
+            shutil.rmtree(self._auth_dir, ignore_errors=True)
+            self._auth_dir = None
 
     @property
     def pid(self):
@@ -68,7 +80,10 @@ class XServer:
         return self._server.pid
 
     def env(self):
-        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display}
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display}
+        if self.authority is not None:
+            env["XAUTHORITY"] = self.authority
+        return env
 
     def run(self, args, timeout=TOOL_SECONDS, check=True, binary=False):
         """Runs an X client against this server; returns its standard output."""
@@ -81,13 +96,27 @@ class XServer:
     def _log(self, name):
         return open(os.path.join(self.log_dir, name), "w")
 
+    def _add_cookie(self, path, display, cookie):
+        subprocess.run(["xauth", "-q", "-f", path, "add", display, COOKIE_PROTOCOL, cookie],
+                       check=True, capture_output=True, timeout=TOOL_SECONDS)
+
     def _start_server(self):
+        auth = []
+        if self.cookie:
+            self._auth_dir = tempfile.mkdtemp(prefix="vantusav-xauth-")
+            cookie = os.urandom(COOKIE_BYTES).hex()
+            # The server takes every entry of its file, whatever display it names; the clients'
+            # file names the display, known only once the server runs.
+            server_file = os.path.join(self._auth_dir, "server")
+            self._add_cookie(server_file, ":0", cookie)
+            auth = ["-auth", server_file]
         read_end, write_end = os.pipe()
         try:
             with self._log("Xvfb.log") as log:
                 self._server = children.spawn(
                     ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                     f"{self.width}x{self.height}x{COLOR_DEPTH}", "-nolisten", "tcp", "-noreset"],
+                     f"{self.width}x{self.height}x{COLOR_DEPTH}", "-nolisten", "tcp", "-noreset",
+                     *auth],
                     pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
             os.close(write_end)
             write_end = None
@@ -97,6 +126,9 @@ class XServer:
             if write_end is not None:
                 os.close(write_end)
         self.display = f":{number}"
+        if self.cookie:
+            self.authority = os.path.join(self._auth_dir, "clients")
+            self._add_cookie(self.authority, self.display, cookie)
 
     def _read_display_number(self, read_end):
         # Xvfb writes the display number once it accepts connections.

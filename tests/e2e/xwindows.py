@@ -168,13 +168,15 @@ def frame_extents(x, window):
 
 
 def screenshot(x):
-    # A window that a host unmaps or resizes during the read can fail it with BadMatch; the
-    # next read sees the screen as it is then.
+    # A window that a host unmaps, resizes or destroys during the read (xwd reads the colormaps
+    # of the windows it finds) can fail it with BadMatch or BadWindow; the next read sees the
+    # screen as it is then.
     for attempt in range(SCREENSHOT_ATTEMPTS):
         done = x.run(["xwd", "-root", "-silent"], binary=True, check=False)
         if done.returncode == 0:
             return decode_xwd(done.stdout)
-        if b"BadMatch" not in done.stderr or attempt == SCREENSHOT_ATTEMPTS - 1:
+        vanished = b"BadMatch" in done.stderr or b"BadWindow" in done.stderr
+        if not vanished or attempt == SCREENSHOT_ATTEMPTS - 1:
             raise XError(f"xwd -root -silent failed with {done.returncode}: {done.stderr!r}")
         time.sleep(SCREENSHOT_RETRY_SECONDS)
 

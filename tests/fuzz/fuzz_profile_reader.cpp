@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the profile reader as a settings file and checks what must always
-// hold: buffers stay NUL-terminated within their size, and a write changes only its own key.
+// hold: buffers stay NUL-terminated within their size, and a write changes only its own key:
+// every other line keeps its bytes, whatever the file's encoding, and writing the same value
+// again changes nothing.
 
 #include "ProfileFile.h"
 #include "SafeRead.h"
@@ -11,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -21,6 +24,9 @@ using namespace settings;
 // Longest name taken from the input itself.
 constexpr size_t kMaxDerivedName = 24;
 constexpr char kWrittenName[] = "fuzz.wav";
+constexpr char kBlankLedName[] = " fuzz.wav";
+// At most what a write may add beside the line it replaces: a blank line, a section, a key.
+constexpr size_t kMaxAddedLines = 3;
 constexpr int kBufferSizes[] = {1, 2, kFlagBufferSize, kSoundFileBufferSize};
 
 const char* const kAllKeys[] = {kSpeedReadKey,   kStartSoundKey,     kBounceSoundKey,
@@ -93,6 +99,69 @@ void CheckOnlyTheFileRemains() {
     Check(entries == 1, "no temporary file left behind");
 }
 
+// The byte-order mark the file starts with, if any.
+std::string_view MarkOf(const std::string& bytes) {
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (bytes.starts_with(mark))
+            return mark;
+    }
+    return {};
+}
+
+// The file's lines with their line ends, split at each line feed of its encoding as its
+// byte-order mark tells it (UTF-16: whole code units only), without decoding anything.
+std::vector<std::string> RawLines(const std::string& bytes) {
+    const std::string_view mark = MarkOf(bytes);
+    const bool utf16 = mark.size() == 2;
+    const size_t unit = utf16 ? 2 : 1;
+    const size_t start = mark.size();
+    const size_t feedByte = mark == "\xFE\xFF" ? 1 : 0; // where 0x0A lies in a code unit
+    std::vector<std::string> lines;
+    size_t begin = start;
+    for (size_t pos = start; pos + unit <= bytes.size(); pos += unit) {
+        const bool feed =
+            bytes[pos + feedByte] == '\n' && (unit == 1 || bytes[pos + (1 - feedByte)] == '\0');
+        if (feed) {
+            lines.push_back(bytes.substr(begin, pos + unit - begin));
+            begin = pos + unit;
+        }
+    }
+    if (begin < bytes.size())
+        lines.push_back(bytes.substr(begin));
+    return lines;
+}
+
+// A write replaced at most one line, and that one in place unless it was the last; what it
+// added besides is a key, and at most a section and a blank line before it.
+void CheckOnlyOneLineChanged(const std::string& before, const std::string& after) {
+    Check(MarkOf(before) == MarkOf(after), "the mark changed");
+    const std::vector<std::string> old = RawLines(before);
+    const std::vector<std::string> now = RawLines(after);
+    size_t same = 0;
+    while (same < old.size() && same < now.size() && old[same] == now[same])
+        ++same;
+    size_t sameAtEnd = 0;
+    while (sameAtEnd < old.size() - same && sameAtEnd < now.size() - same &&
+           old[old.size() - 1 - sameAtEnd] == now[now.size() - 1 - sameAtEnd])
+        ++sameAtEnd;
+    const size_t removed = old.size() - same - sameAtEnd;
+    const size_t added = now.size() - same - sameAtEnd;
+    Check(removed <= 1, "more than one line changed");
+    const bool lastLine = removed == 1 && same + 1 == old.size();
+    Check(removed == 0 || lastLine || added == 1, "a line was not replaced in place");
+    Check(added <= removed + kMaxAddedLines, "more lines added than a key needs");
+}
+
+// The write of `value` to `key`, and again: the second leaves every byte as the first did.
+void CheckWriteTwice(const char* key, const char* value) {
+    const std::string before = FileBytes();
+    Check(WritePrivateProfileString(kSection, key, value, file), "write to a small regular file");
+    const std::string once = FileBytes();
+    CheckOnlyOneLineChanged(before, once);
+    Check(WritePrivateProfileString(kSection, key, value, file), "write the same again");
+    Check(FileBytes() == once, "writing the same value again changed the file");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -139,9 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!WritePrivateProfileString(kSection, kEndSoundFileKey, "a\nb", file), "refuse a break");
     Check(FileBytes() == original, "refused write changed the file");
 
-    // A write sets its own key and no other.
-    Check(WritePrivateProfileString(kSection, kStartSoundFileKey, kWrittenName, file),
-          "write to a small regular file");
+    // A write sets its own key and no other, and again changes nothing.
+    CheckWriteTwice(kStartSoundFileKey, kWrittenName);
     CheckOnlyTheFileRemains();
     for (size_t i = 0; i < std::size(kAllKeys); ++i) {
         const std::string after = CheckedRead(kSection, kAllKeys[i]);
@@ -152,5 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(CheckedRead(derived.c_str(), derived.c_str()) == derivedBefore,
           "a key elsewhere changed");
+
+    // A value with a leading blank is written as given, once.
+    CheckWriteTwice(kStartSoundFileKey, kBlankLedName);
+    Check(CheckedRead(kSection, kStartSoundFileKey) == kWrittenName, "blank-led value reads back");
     return 0;
 }

@@ -18,7 +18,8 @@ PACKAGE = "vantusav"
 # The Qt and Wayland libraries come from the linked libraries; the platform plugins and SDL's
 # library, loaded at run time, are named by hand.
 REQUIRED_DEPENDENCIES = ("libqt6widgets6", "libsdl2-2.0-0", "libc6", "qt6-qpa-plugins",
-                         "qt6-wayland", "libwayland-client0")
+                         "qt6-wayland", "libwayland-client0", "libdbus-1-3",
+                         "libxcb-screensaver0")
 
 # lintian fails the check on errors, warnings and information alike; the few findings that
 # are not ours to mend are overridden in the package itself, each with its reason, and an
@@ -64,8 +65,9 @@ class ControlFields(unittest.TestCase):
 
 
 class Contents(unittest.TestCase):
-    def test_executable_and_its_part_on_qt_are_stripped(self):
-        for binary in (UNPACKED / "usr/bin" / PACKAGE, UNPACKED / "usr" / ARGS.qt_part):
+    def test_executable_and_its_parts_are_stripped(self):
+        for binary in (UNPACKED / "usr/bin" / PACKAGE, UNPACKED / "usr" / ARGS.qt_part,
+                       UNPACKED / "usr" / ARGS.idle_part):
             with self.subTest(binary.name):
                 self.assertEqual([], leftover_sections(binary))
 
@@ -126,6 +128,8 @@ def main():
     parser.add_argument("--deb", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
+    parser.add_argument("--idle-part", required=True,
+                        help="where the idle watcher's part is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-deb-") as scratch:
         UNPACKED = Path(scratch)

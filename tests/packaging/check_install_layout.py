@@ -24,6 +24,7 @@ EXECUTABLE = "vantusav"
 EXPECTED_FILES = {
     "bin/vantusav",
     "share/vantusav/vorbel.wav",
+    "share/vantusav/vantusav-after-idle.desktop",
     "share/applications/vantusav.desktop",
     "share/applications/screensavers/vantusav.desktop",
     "libexec/xscreensaver/vantusav",
@@ -112,17 +113,18 @@ def settings_names_from_source():
 class InstallLayout(unittest.TestCase):
     def test_exactly_the_expected_files_are_installed(self):
         files = installed_files(PREFIX)
-        expected = EXPECTED_FILES | {ARGS.qt_part}
+        expected = EXPECTED_FILES | {ARGS.qt_part, ARGS.idle_part}
         self.assertEqual(set(), expected - files, "missing")
         self.assertEqual(set(), files - expected, "installed but not expected")
 
-    def test_executable_and_its_part_on_qt_are_stripped(self):
+    def test_executable_and_its_parts_are_stripped(self):
         program = PREFIX / "bin" / EXECUTABLE
         self.assertTrue(program.stat().st_mode & 0o111, "not executable")
-        # A shared object is loaded, not run: it goes without the executable bits.
-        part = PREFIX / ARGS.qt_part
-        self.assertFalse(part.stat().st_mode & 0o111, "a shared object marked executable")
-        for binary in (program, part):
+        parts = [PREFIX / ARGS.qt_part, PREFIX / ARGS.idle_part]
+        for part in parts:
+            # A shared object is loaded, not run: it goes without the executable bits.
+            self.assertFalse(part.stat().st_mode & 0o111, f"{part.name} marked executable")
+        for binary in (program, *parts):
             with self.subTest(binary.name):
                 self.assertEqual(ELF_MAGIC, binary.read_bytes()[:4])
                 self.assertEqual([], leftover_sections(binary))
@@ -214,6 +216,36 @@ class ScreensaverEntry(unittest.TestCase):
         self.assertEqual(0, code, findings)
         self.assertEqual([], [f for f in findings if not (
             f.startswith("hint:") and "registered main category" in f)])
+
+
+class AutostartEntry(unittest.TestCase):
+    """The idle watcher's autostart entry: installed off (in share/vantusav, where no desktop
+    starts it), and turned on by the README's one line, which copies it where desktops look."""
+
+    def setUp(self):
+        self.path = PREFIX / "share/vantusav/vantusav-after-idle.desktop"
+        self.entry = read_desktop_entry(self.path)["Desktop Entry"]
+        self.readme = Path(ARGS.source, "README.md").read_text(encoding="utf-8")
+
+    def test_entry_runs_the_readme_line_of_the_idle_watcher(self):
+        for key, value in (("Type", "Application"), ("TryExec", EXECUTABLE),
+                           ("Terminal", "false"), ("NoDisplay", "true")):
+            with self.subTest(key=key):
+                self.assertEqual(value, self.entry.get(key))
+        exec_line = self.entry.get("Exec", "")
+        self.assertRegex(exec_line, rf"^{EXECUTABLE} --after-idle \d+$")
+        self.assertIn(f"\n{exec_line} &", self.readme, "the README's line for GNOME")
+        self.assertFalse(any(p.match("etc/xdg/autostart/*") for p in PREFIX.rglob("*")),
+                         "an entry in the system's autostart directory starts it for everyone")
+
+    def test_the_readme_line_copies_it_into_the_users_autostart_directory(self):
+        line = re.search(r"^mkdir -p ~/.config/autostart && cp (\S+) ~/.config/autostart/$",
+                         self.readme, re.M)
+        self.assertIsNotNone(line, "no line that turns the autostart entry on")
+        self.assertEqual("/usr/" + str(self.path.relative_to(PREFIX)), line.group(1))
+
+    def test_desktop_file_validate_accepts_it(self):
+        self.assertEqual((0, []), validator_findings(self.path))
 
 
 class Icons(unittest.TestCase):
@@ -356,6 +388,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
+    parser.add_argument("--idle-part", required=True,
+                        help="where the idle watcher's part is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-install-") as scratch:
         PREFIX = Path(scratch) / "prefix"

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 #include <memory>
@@ -35,7 +36,7 @@ public:
 
     void Show() override {
         shown = true;
-        client.SurfaceAreaChanged(kArea);
+        client.SurfaceAreaChanged(area, monitors);
     }
     void Hide() override { hidden = true; }
     void PicturesChanged() override {
@@ -45,6 +46,8 @@ public:
     bool DrawsPictures() const override { return true; }
 
     SaverSurfaceClient& client;
+    QSize area = kArea;
+    std::vector<QRect> monitors; // reported with the area
     bool shown = false;
     bool hidden = false;
     int changes = 0;
@@ -73,9 +76,13 @@ protected:
     size_t EndCues() const { return sound_.PlaysOf("end.wav"); }
 
     RecordingSurface* surface_ = nullptr;
+    QSize area_ = kArea;
+    std::vector<QRect> monitors_;
     THook<ScreenSurfaceFactory>::Replacement factory_ =
         ScreenSurfaceHook.Replace([this](SaverPictures pictures, SaverSurfaceClient& client) {
             auto surface = std::make_unique<RecordingSurface>(pictures, client);
+            surface->area = area_;
+            surface->monitors = monitors_;
             surface_ = surface.get();
             return surface;
         });
@@ -123,6 +130,23 @@ TEST_F(SurfaceTest, EachTickIsOnePresentOfTheShownPictureAtItsPlace) {
         EXPECT_TRUE(QRect(QPoint(0, 0), kArea).contains(last.place)) << "tick " << tick;
     }
     EXPECT_EQ(surface_->presents.front().picture, FormMain->ImageSkelbinFront);
+}
+
+// Monitors of different sizes, the smaller one centred above: the area's top-left corner, where
+// the box is placed at the start, lies on none of them.
+TEST_F(SurfaceTest, TheBoxStartsAndStaysWhereTheMonitorsShowIt) {
+    area_ = {1920, 2104};
+    monitors_ = {{320, 0, 1280, 1024}, {0, 1024, 1920, 1080}};
+    QRegion shown;
+    for (const QRect& m : monitors_)
+        shown += m;
+    StartSaver();
+    for (int tick = 0; tick < 2000; ++tick) {
+        const QRect place = FormMain->ImageSkelbinSides->Bounds();
+        ASSERT_TRUE(QRegion(place).subtracted(shown).isEmpty())
+            << "tick " << tick << ": " << place.x() << "," << place.y();
+        Tick();
+    }
 }
 
 // An error's box waits for its answer in an event loop of its own: what the failing handler
@@ -209,7 +233,7 @@ TEST_F(SurfaceTest, TheAreaTheSurfaceReportsIsWhereTheBoxMoves) {
         frame->SetTop(600);
     }
     const QSize smaller{700, 500};
-    surface_->client.SurfaceAreaChanged(smaller);
+    surface_->client.SurfaceAreaChanged(smaller, {});
     EXPECT_EQ(FormMain->Width(), smaller.width());
     EXPECT_EQ(FormMain->Height(), smaller.height());
     // The box heads back into the smaller area and then keeps to it.

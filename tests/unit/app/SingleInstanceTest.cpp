@@ -1,13 +1,15 @@
 #include "SingleInstance.h"
+#include "TempDirTest.h"
+#include "WaylandSocketLock.h"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -15,29 +17,10 @@
 namespace {
 
 constexpr uid_t kOtherUser = 65534; // nobody
-constexpr size_t kMaxAbstractName = sizeof(sockaddr_un::sun_path) - 1;
-
-// Names of this test process alone, so that test runs side by side never meet.
-std::vector<std::string> TestNames(const std::string& what, int count = 1) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back("vantusav-test-" + std::to_string(getpid()) + "-" + what + "-" +
-                        std::to_string(i));
-    return names;
-}
-
-// Binds `name` as a process other than the saver would: another user's or one of ours.
-int BindAbstract(const std::string& name, bool listening) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-        (listening && listen(fd, 1) != 0))
-        return -1;
-    return fd;
-}
+constexpr mode_t kPrivate = 0700;
+constexpr char kSocketName[] = "wayland-1";
+// No X server answers there: its socket would be /tmp/.X11-unix/X65000.
+constexpr char kSilentXDisplay[] = ":65000";
 
 int WaitFor(pid_t child) {
     int status = 0;
@@ -46,41 +29,64 @@ int WaitFor(pid_t child) {
     return WEXITSTATUS(status);
 }
 
-TEST(SingleInstance, SecondInstanceSeesTheFirstUntilItIsReleased) {
-    const std::vector<std::string> names = TestNames("second");
-    SingleInstance first(names);
+// A compositor's runtime directory of the test's own with its socket in it (any file serves:
+// the lock only needs it to be there).
+class SingleInstanceTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        runtime_ = Path("runtime");
+        ASSERT_EQ(mkdir(runtime_.c_str(), kPrivate), 0);
+        socket_ = MakeSocket(runtime_);
+    }
+
+    static std::string MakeSocket(const std::string& dir) {
+        const std::string path = dir + "/" + kSocketName;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0) << path;
+        close(fd);
+        return path;
+    }
+
+    InstanceDisplays Wayland() const { return {"", socket_}; }
+
+    std::string runtime_;
+    std::string socket_;
+};
+
+TEST_F(SingleInstanceTest, SecondInstanceSeesTheFirstUntilItIsReleased) {
+    SingleInstance first(Wayland());
     ASSERT_TRUE(first.Held()) << first.Failure();
+    EXPECT_EQ(first.Failure(), "");
     {
-        SingleInstance second(names);
+        SingleInstance second(Wayland());
         EXPECT_TRUE(second.AnotherIsRunning());
         EXPECT_FALSE(second.Held());
         EXPECT_EQ(second.Failure(), "") << "one of ours holds it: nothing to say";
     }
     EXPECT_TRUE(first.Held()) << "a refused start took the lock away";
-    EXPECT_TRUE(SingleInstance(names).AnotherIsRunning());
+    EXPECT_TRUE(SingleInstance(Wayland()).AnotherIsRunning());
     first.Release();
-    SingleInstance next(names);
+    SingleInstance next(Wayland());
     EXPECT_FALSE(next.AnotherIsRunning());
     EXPECT_TRUE(next.Held());
 }
 
-TEST(SingleInstance, ADeadHolderBlocksNobody) {
-    const std::vector<std::string> names = TestNames("dead", 2);
+TEST_F(SingleInstanceTest, ADeadHolderBlocksNobody) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SingleInstance held(names);
+        SingleInstance held(Wayland());
         _exit(held.Held() ? 0 : 1); // dies holding the lock, never releasing it
     }
     ASSERT_EQ(WaitFor(child), 0);
-    SingleInstance next(names);
+    SingleInstance next(Wayland());
     EXPECT_FALSE(next.AnotherIsRunning());
     EXPECT_TRUE(next.Held()) << next.Failure();
 }
 
-TEST(SingleInstance, StartsInTheSameInstantLeaveExactlyOneRunning) {
+TEST_F(SingleInstanceTest, StartsInTheSameInstantLeaveExactlyOneRunning) {
     constexpr int kStarts = 16;
-    const std::vector<std::string> names = TestNames("race", 2);
     int gate[2], results[2], release[2];
     ASSERT_EQ(pipe(gate), 0);
     ASSERT_EQ(pipe(results), 0);
@@ -94,7 +100,7 @@ TEST(SingleInstance, StartsInTheSameInstantLeaveExactlyOneRunning) {
             close(release[1]);
             char c;
             (void)!read(gate[0], &c, 1); // all wait here, then go at once
-            SingleInstance instance(names);
+            SingleInstance instance(Wayland());
             const char outcome = instance.AnotherIsRunning() ? 'L' : 'W';
             (void)!write(results[1], &outcome, 1);
             (void)!read(release[0], &c, 1); // keep the lock until every start has tried
@@ -117,90 +123,85 @@ TEST(SingleInstance, StartsInTheSameInstantLeaveExactlyOneRunning) {
     EXPECT_EQ(running, 1);
 }
 
-// A Wayland session that names its X server too holds both names: a start that knows only
-// one of them, either one, still ends.
-TEST(SingleInstance, AStartThatKnowsOneOfTheNamesMeetsTheRunningInstance) {
-    const std::vector<std::string> both = TestNames("both", 2);
-    SingleInstance running(both);
+// Another name of the same socket is the same compositor: a link to it (as a sandbox's runtime
+// directory may hold), or a path through "..", meets the running instance; a link that lies in
+// a directory open to all is still the private directory's lock.
+TEST_F(SingleInstanceTest, EveryNameOfTheSocketMeetsTheSameLock) {
+    const std::string open = Path("open");
+    ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(symlink(socket_.c_str(), (open + "/wayland-0").c_str()), 0);
+    const std::string names[] = {open + "/wayland-0", runtime_ + "/../runtime/" + kSocketName};
+    SingleInstance running(Wayland());
     ASSERT_TRUE(running.Held()) << running.Failure();
-    for (const std::string& name : both) {
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        SingleInstance later({name});
+        const SingleInstance later({"", name});
         EXPECT_TRUE(later.AnotherIsRunning());
+        EXPECT_EQ(later.Failure(), "");
     }
-    // And a start of the other kind that ran first keeps out the one that knows both.
+    // And whichever name ran first keeps out the others.
     running.Release();
-    SingleInstance onlyOne({both[1]});
-    ASSERT_TRUE(onlyOne.Held());
-    SingleInstance knowsBoth(both);
-    EXPECT_TRUE(knowsBoth.AnotherIsRunning());
-    EXPECT_FALSE(knowsBoth.Held()) << "a refused start keeps no name";
-    onlyOne.Release();
-    EXPECT_TRUE(SingleInstance({both[0]}).Held()) << "the refused start kept the first name";
+    const SingleInstance throughLink({"", names[0]});
+    ASSERT_TRUE(throughLink.Held()) << throughLink.Failure();
+    EXPECT_TRUE(SingleInstance(Wayland()).AnotherIsRunning());
 }
 
-// A name bound by a process that is no instance of ours: this start does not run, whoever it
-// is, so that it cannot run beside an instance that took the name once it was free. Another
-// user's is named on one line; one that does not answer is taken for ours.
-TEST(SingleInstance, ANameHeldByAnotherProcessKeepsTheStartOut) {
+// A place where no lock is to be had, or nothing to lock: the saver runs all the same, and says
+// why on one line when the place is spoiled, so that whoever spoiled it cannot keep it out.
+TEST_F(SingleInstanceTest, NoLockToBeHadRunsAndSaysWhyOnOneLine) {
+    const std::string lockFile = runtime_ + "/" + WaylandLockFileName(kSocketName);
     const struct {
         const char* what;
-        bool otherUser;
-        bool listening;
+        std::function<void()> spoil;
         const char* said; // in Failure(); nullptr: nothing said
+        bool rootOnly = false;
     } cases[] = {
-        {"another user's, answering", true, true, "held by another user (uid 65534)"},
-        {"another user's, not listening", true, false, nullptr},
-        {"ours, not listening yet", false, false, nullptr},
+        {"no socket there: no compositor", [&] { ASSERT_EQ(unlink(socket_.c_str()), 0); }, nullptr},
+        {"no directory there",
+         [&] { ASSERT_EQ(rename(runtime_.c_str(), Path("gone").c_str()), 0); }, nullptr},
+        {"the directory readable by the group",
+         [&] { ASSERT_EQ(chmod(runtime_.c_str(), 0750), 0); },
+         "is not the user's own with mode 0700"},
+        {"the directory open to all, as /tmp",
+         [&] { ASSERT_EQ(chmod(runtime_.c_str(), 01777), 0); },
+         "is not the user's own with mode 0700"},
+        {"the directory another user's",
+         [&] { ASSERT_EQ(chown(runtime_.c_str(), kOtherUser, kOtherUser), 0); },
+         "is not the user's own with mode 0700", true},
+        {"the lock's name a link",
+         [&] { ASSERT_EQ(symlink(Path("elsewhere").c_str(), lockFile.c_str()), 0); },
+         "Too many levels of symbolic links"},
+        {"the lock's name a directory", [&] { ASSERT_EQ(mkdir(lockFile.c_str(), kPrivate), 0); },
+         "Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.otherUser && geteuid() != 0)
-            continue; // only root can be another user
-        const std::vector<std::string> names = TestNames(std::to_string(&c - cases));
-        int ready[2], done[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t squatter = fork();
-        ASSERT_GE(squatter, 0);
-        if (squatter == 0) {
-            close(ready[0]);
-            close(done[1]);
-            if (c.otherUser && setuid(kOtherUser) != 0)
-                _exit(2);
-            const char ok = BindAbstract(names[0], c.listening) >= 0 ? 'y' : 'n';
-            (void)!write(ready[1], &ok, 1);
-            char wait;
-            (void)!read(done[0], &wait, 1);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(done[0]);
-        char ok = 0;
-        ASSERT_EQ(read(ready[0], &ok, 1), 1);
-        ASSERT_EQ(ok, 'y');
+        if (c.rootOnly && geteuid() != 0)
+            continue; // only root can give a directory away
+        c.spoil();
         {
-            SingleInstance start(names);
-            EXPECT_TRUE(start.AnotherIsRunning());
+            const SingleInstance start(Wayland());
+            EXPECT_FALSE(start.AnotherIsRunning());
             EXPECT_FALSE(start.Held());
-            if (c.said != nullptr) {
-                EXPECT_NE(start.Failure().find(c.said), std::string::npos) << start.Failure();
-                EXPECT_NE(start.Failure().find("@" + names[0]), std::string::npos);
-                EXPECT_EQ(start.Failure().find('\n'), std::string::npos);
-            } else {
+            if (c.said == nullptr) {
                 EXPECT_EQ(start.Failure(), "");
+            } else {
+                EXPECT_NE(start.Failure().find(c.said), std::string::npos) << start.Failure();
+                EXPECT_NE(start.Failure().find("; running without it"), std::string::npos);
+                EXPECT_EQ(start.Failure().find('\n'), std::string::npos);
             }
         }
-        close(done[1]);
-        close(ready[0]);
-        EXPECT_EQ(WaitFor(squatter), 0);
-        EXPECT_TRUE(SingleInstance(names).Held()) << "the name is free once the squatter goes";
+        // A fresh place for the next case.
+        std::filesystem::remove_all(Path("gone"));
+        std::filesystem::remove_all(runtime_);
+        ASSERT_EQ(mkdir(runtime_.c_str(), kPrivate), 0);
+        MakeSocket(runtime_);
     }
 }
 
-// No socket to be had (no descriptor left): the saver runs and says why on one line.
-TEST(SingleInstance, NoLockAtAllRunsAndSaysWhyOnOneLine) {
-    const std::vector<std::string> names = TestNames("nofd", 2);
+// No descriptor left: the saver runs and says why on one line.
+TEST_F(SingleInstanceTest, NoDescriptorLeftRunsAndSaysWhyOnOneLine) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -209,73 +210,59 @@ TEST(SingleInstance, NoLockAtAllRunsAndSaysWhyOnOneLine) {
         close(lowest);
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             _exit(2);
-        SingleInstance instance(names);
+        const SingleInstance instance(Wayland());
         const std::string& why = instance.Failure();
-        const bool said = why.find("@" + names[0] + ": Too many open files") != std::string::npos &&
-                          why.find("@" + names[1]) != std::string::npos &&
+        const bool said = why.find("Too many open files") != std::string::npos &&
                           why.find("running without it") != std::string::npos &&
                           why.find('\n') == std::string::npos;
         _exit(!instance.Held() && !instance.AnotherIsRunning() && said ? 0 : 1);
     }
     EXPECT_EQ(WaitFor(child), 0);
-
-    // A name too long for a socket address is no lock either, and no overrun.
-    SingleInstance tooLong({std::string(kMaxAbstractName + 1, 'n')});
-    EXPECT_FALSE(tooLong.Held());
-    EXPECT_FALSE(tooLong.AnotherIsRunning());
-    EXPECT_NE(tooLong.Failure().find("File name too long); running without it"), std::string::npos)
-        << tooLong.Failure();
 }
 
-// ---- Which names a start takes
+// An X server that does not answer holds nothing: a start that has the compositor's lock runs
+// with it and says so; one with no other lock runs without any.
+TEST_F(SingleInstanceTest, AnXServerThatDoesNotAnswerIsSaidAndTheRestHolds) {
+    {
+        const SingleInstance both({kSilentXDisplay, socket_});
+        EXPECT_TRUE(both.Held());
+        EXPECT_FALSE(both.AnotherIsRunning());
+        EXPECT_EQ(both.Failure(), std::string("cannot take the single-instance lock (X display ") +
+                                      kSilentXDisplay + ": no answer)");
+        EXPECT_TRUE(SingleInstance(Wayland()).AnotherIsRunning());
+    }
+    const SingleInstance xOnly({kSilentXDisplay, ""});
+    EXPECT_FALSE(xOnly.Held());
+    EXPECT_FALSE(xOnly.AnotherIsRunning());
+    EXPECT_NE(xOnly.Failure().find("no answer); running without it"), std::string::npos)
+        << xOnly.Failure();
+}
 
-TEST(InstanceNames, OneNamePerDisplayNamedWhateverTheDirectoriesHold) {
+TEST_F(SingleInstanceTest, AStartThatNamesNoDisplayTakesNoLockAndSaysNothing) {
+    const SingleInstance none({"", ""});
+    EXPECT_FALSE(none.Held());
+    EXPECT_FALSE(none.AnotherIsRunning());
+    EXPECT_EQ(none.Failure(), "");
+}
+
+TEST(WaylandSocketPath, TheSocketIsWhereLibwaylandLooks) {
     const struct {
-        const char* display;
         const char* wayland;
         const char* runtime;
-        std::vector<std::string> names;
+        const char* path;
     } cases[] = {
-        {":0", "", "", {"vantusav-7-x::0"}},
-        {":0", "", "/run/user/7", {"vantusav-7-x::0"}},
-        {":0.1", "", "/nowhere/yet", {"vantusav-7-x::0"}},
-        {"unix:0", "", "", {"vantusav-7-x::0"}},
-        {"unix/:0.0", "", "", {"vantusav-7-x::0"}},
-        {":12", "", "", {"vantusav-7-x::12"}},
-        {"localhost:10.0", "", "", {"vantusav-7-x:localhost:10"}},
-        {"", "wayland-1", "/run/user/7", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
-        {"", "/run/user/7/wayland-1", "", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
-        {"", "/run/user/7/wayland-1", "/elsewhere", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
-        {"", "wayland-1", "/run/user/7//", {"vantusav-7-wayland:/run/user/7/wayland-1"}},
-        {":0",
-         "wayland-1",
-         "/run/user/7",
-         {"vantusav-7-x::0", "vantusav-7-wayland:/run/user/7/wayland-1"}},
-        // A compositor libwayland cannot find names no display.
-        {"", "wayland-1", "", {"vantusav-7"}},
-        {"", "wayland-1", "relative", {"vantusav-7"}},
-        {"", "", "/run/user/7", {"vantusav-7"}},
+        {"wayland-1", "/run/user/7", "/run/user/7/wayland-1"},
+        {"/run/user/7/wayland-1", "", "/run/user/7/wayland-1"},
+        {"/run/user/7/wayland-1", "/elsewhere", "/run/user/7/wayland-1"},
+        // A compositor libwayland cannot find names no socket.
+        {"", "/run/user/7", ""},
+        {"wayland-1", "", ""},
+        {"wayland-1", "relative", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.display) + " | " + c.wayland + " | " + c.runtime);
-        EXPECT_EQ(InstanceNames(7, c.display, c.wayland, c.runtime), c.names);
+        SCOPED_TRACE(std::string(c.wayland) + " | " + c.runtime);
+        EXPECT_EQ(WaylandSocketPath(c.wayland, c.runtime), c.path);
     }
-}
-
-TEST(InstanceNames, AKeyTooLongForASocketNameIsNamedByItsHash) {
-    const std::string runtime = "/run/user/7/" + std::string(kMaxAbstractName, 'd');
-    const std::vector<std::string> one = InstanceNames(7, "", "wayland-1", runtime);
-    const std::vector<std::string> other = InstanceNames(7, "", "wayland-2", runtime);
-    ASSERT_EQ(one.size(), 1u);
-    ASSERT_EQ(other.size(), 1u);
-    EXPECT_LE(one[0].size(), kMaxAbstractName);
-    EXPECT_EQ(one[0].rfind("vantusav-7-wayland#", 0), 0u) << one[0];
-    EXPECT_NE(one[0], other[0]);
-    EXPECT_EQ(InstanceNames(7, "", "wayland-1", runtime + "/"), one) << "the same every start";
-    // The longest name that fits is kept as it is.
-    const std::string fits = "vantusav-7-wayland:";
-    const std::string path = "/" + std::string(kMaxAbstractName - fits.size() - 1, 'p');
-    EXPECT_EQ(InstanceNames(7, "", path, ""), std::vector<std::string>{fits + path});
 }
 
 } // namespace

@@ -11,6 +11,9 @@ struct Probes {
     bool wayland = false;
     int xAsked = 0;
     int waylandAsked = 0;
+    bool xwayland = false;
+    std::string compositor = {}; // the socket a search of the runtime directory finds
+    int compositorLookedFor = 0;
 };
 
 SessionEnvironment Environment(Probes& probes, std::string qtPlatform, std::string display,
@@ -26,6 +29,11 @@ SessionEnvironment Environment(Probes& probes, std::string qtPlatform, std::stri
     e.waylandAnswers = [&probes] {
         ++probes.waylandAsked;
         return probes.wayland;
+    };
+    e.xIsXwayland = [&probes] { return probes.xwayland; };
+    e.findCompositor = [&probes] {
+        ++probes.compositorLookedFor;
+        return probes.compositor;
     };
     return e;
 }
@@ -115,6 +123,82 @@ TEST(SessionChoice, TheUsersQtPlatformIsLeftToQtAndChecked) {
         EXPECT_TRUE(choice.qtPlatform.empty()) << c.name;
         EXPECT_EQ(choice.problem.empty(), c.canRun) << c.name;
     }
+}
+
+TEST(SessionChoice, ASaverOverTheScreenOnACompositorsXServerPresentsOnTheCompositorOrNotAtAll) {
+    struct Case {
+        const char* name;
+        bool coversScreen;
+        std::string qtPlatform, sessionType, waylandDisplay;
+        bool xwayland;
+        std::string compositor;
+        // what comes of it
+        bool canRun, wayland, refused;
+        std::string waylandDisplaySet, qtPlatformSet;
+    };
+    for (const Case& c : {
+             Case{"Xwayland, its compositor found", true, "", "", "", true, "wayland-1", true, true,
+                  false, "wayland-1", "wayland;xcb"},
+             Case{"the session says Wayland, its compositor found", true, "", "wayland", "", false,
+                  "wayland-0", true, true, false, "wayland-0", "wayland;xcb"},
+             Case{"Xwayland, no compositor found", true, "", "", "", true, "", false, false, true,
+                  "", ""},
+             Case{"the session says Wayland, no compositor found", true, "", "wayland", "", false,
+                  "", false, false, true, "", ""},
+             Case{"the user's xcb on Xwayland: the saver still on the compositor", true, "xcb", "",
+                  "", true, "wayland-0", true, true, false, "wayland-0", ""},
+             Case{"the user's xcb on Xwayland, no compositor", true, "xcb", "", "", true, "", false,
+                  false, true, "", ""},
+             Case{"a named compositor gone, Xwayland left, another found", true, "", "",
+                  "wayland-0", true, "wayland-1", true, true, false, "wayland-1", "wayland;xcb"},
+             Case{"a plain X server", true, "", "x11", "", false, "wayland-0", true, false, false,
+                  "", "xcb"},
+             Case{"the dialog on Xwayland stays on X", false, "", "wayland", "", true, "wayland-0",
+                  true, false, false, "", "xcb"},
+         }) {
+        Probes probes{
+            .x = true, .wayland = false, .xwayland = c.xwayland, .compositor = c.compositor};
+        SessionEnvironment e = Environment(probes, c.qtPlatform, ":1", c.waylandDisplay);
+        e.coversScreen = c.coversScreen;
+        e.sessionType = c.sessionType;
+        const SessionChoice choice = ChooseSession(e);
+        EXPECT_EQ(choice.canRun, c.canRun) << c.name;
+        EXPECT_EQ(choice.wayland, c.wayland) << c.name;
+        EXPECT_EQ(!choice.refusal.empty(), c.refused) << c.name << ": " << choice.refusal;
+        EXPECT_EQ(choice.waylandDisplay, c.waylandDisplaySet) << c.name;
+        EXPECT_EQ(choice.qtPlatform, c.qtPlatformSet) << c.name;
+        EXPECT_TRUE(choice.problem.empty()) << c.name;
+    }
+}
+
+TEST(SessionChoice, EachReasonForRefusingTheCompositorsXServerIsSaid) {
+    struct Case {
+        std::string sessionType;
+        bool xwayland;
+        std::string said;
+    };
+    for (const Case& c : {
+             Case{"", true, "DISPLAY=:1 is Xwayland"},
+             Case{"wayland", false, "the session is a Wayland one (XDG_SESSION_TYPE=wayland)"},
+         }) {
+        Probes probes{.x = true, .xwayland = c.xwayland};
+        SessionEnvironment e = Environment(probes, "", ":1", "");
+        e.coversScreen = true;
+        e.sessionType = c.sessionType;
+        const SessionChoice choice = ChooseSession(e);
+        EXPECT_EQ(choice.refusal.rfind(c.said, 0), 0u) << choice.refusal;
+        EXPECT_NE(choice.refusal.find("XDG_RUNTIME_DIR"), std::string::npos) << choice.refusal;
+    }
+}
+
+TEST(SessionChoice, ACompositorNamedAndAnsweringIsNotLookedForAgain) {
+    Probes probes{.x = true, .wayland = true, .xwayland = true, .compositor = "wayland-7"};
+    SessionEnvironment e = Environment(probes, "", ":1", "wayland-0");
+    e.coversScreen = true;
+    const SessionChoice choice = ChooseSession(e);
+    EXPECT_TRUE(choice.wayland);
+    EXPECT_TRUE(choice.waylandDisplay.empty());
+    EXPECT_EQ(probes.compositorLookedFor, 0);
 }
 
 } // namespace

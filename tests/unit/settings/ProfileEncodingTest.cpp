@@ -204,6 +204,67 @@ TEST_F(ProfileEncodingTest, NewSectionGoesInTheFilesEncoding) {
               Utf16Le(u"[other]\r\na=1\r\n\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed=8\r\n"));
 }
 
+// Windows converts the whole file and writes it anew, so that whatever cannot be decoded becomes
+// U+FFFD everywhere; this writer encodes only the lines it writes, in the file's encoding, and
+// keeps the bytes of every other line. Each case writes speed=8.
+INSTANTIATE_TEST_SUITE_P(
+    OtherLinesKept, MarkedFileWriteTest,
+    ::testing::Values(
+        WriteCase{"Utf8MalformedComment",
+                  Utf8Marked("; caf\xE9\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed=6\r\n"), "speed",
+                  "8", Utf8Marked("; caf\xE9\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed=8\r\n")},
+        WriteCase{"Utf8MalformedValueOfAnotherKey",
+                  Utf8Marked("[VANTU SKELBIN SCREEN SAVER]\r\nStart Sound File=a\xC3\r\n"
+                             "speed=6\r\nEnd Sound File=\xF0\x9F\x98\r\n"),
+                  "speed", "8",
+                  Utf8Marked("[VANTU SKELBIN SCREEN SAVER]\r\nStart Sound File=a\xC3\r\n"
+                             "speed=8\r\nEnd Sound File=\xF0\x9F\x98\r\n")},
+        WriteCase{"Utf8MalformedLastLineWithoutEnd", Utf8Marked("[other]\r\n; caf\xE9"), "speed",
+                  "8",
+                  Utf8Marked("[other]\r\n; caf\xE9\r\n\r\n[VANTU SKELBIN SCREEN SAVER]\r\n"
+                             "speed=8\r\n")},
+        WriteCase{"Utf16LittleEndianLoneSurrogates",
+                  Utf16Le(u"; a\xD800"
+                          u"b\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed=6\r\n"
+                          u"Start Sound File=\xDC00\r\n"),
+                  "speed", "8",
+                  Utf16Le(u"; a\xD800"
+                          u"b\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed=8\r\n"
+                          u"Start Sound File=\xDC00\r\n")},
+        WriteCase{"Utf16BigEndianLoneSurrogateBeforeLineEnd",
+                  Utf16Be(u"[VANTU SKELBIN SCREEN SAVER]\r\nEnd Sound File=x\xD83D\r\n"
+                          u"speed=6\r\n"),
+                  "speed", "8",
+                  Utf16Be(u"[VANTU SKELBIN SCREEN SAVER]\r\nEnd Sound File=x\xD83D\r\n"
+                          u"speed=8\r\n")},
+        WriteCase{"Utf16OddTrailingByteKept",
+                  Utf16Le(u"[VANTU SKELBIN SCREEN SAVER]\r\nspeed=6\r\n; end") + "A", "speed", "8",
+                  Utf16Le(u"[VANTU SKELBIN SCREEN SAVER]\r\nspeed=8\r\n; end") + "A"},
+        WriteCase{"Utf16OddTrailingByteAfterNewSection", Utf16Be(u"[other]\r\na=1\r\n") + "A",
+                  "speed", "8",
+                  Utf16Be(u"[other]\r\na=1\r\n\uFFFD\r\n\r\n[VANTU SKELBIN SCREEN SAVER]\r\n"
+                          u"speed=8\r\n")},
+        // Nothing can follow a lone byte in UTF-16: the line that ends in it is written anew.
+        WriteCase{"Utf16OddTrailingByteBeforeNewKey",
+                  Utf16Le(u"[VANTU SKELBIN SCREEN SAVER]\r\nEnd Sound=no") + "A", "speed", "8",
+                  Utf16Le(u"[VANTU SKELBIN SCREEN SAVER]\r\nEnd Sound=no\uFFFD\r\nspeed=8\r\n")},
+        WriteCase{"Utf16ValueWithLeadingBlank",
+                  Utf16Le(u"[VANTU SKELBIN SCREEN SAVER]\r\nspeed= 6\r\n"), "speed", " 8",
+                  Utf16Le(u"[VANTU SKELBIN SCREEN SAVER]\r\nspeed= 8\r\n")}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+// Writing what a marked file holds already leaves every byte as it was.
+TEST_F(ProfileEncodingTest, SameValueAgainLeavesAMarkedFileAsItIs) {
+    for (const std::string& before :
+         {Utf8Marked("; caf\xE9\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed= 8\r\n"),
+          Utf16Le(u"; \xD800\r\n[VANTU SKELBIN SCREEN SAVER]\r\nspeed= 8\r\n") + "A",
+          Utf16Be(u"[VANTU SKELBIN SCREEN SAVER]\r\nspeed= 8")}) {
+        WriteBytes(File(), before);
+        ASSERT_TRUE(WritePrivateProfileString(kSection, "speed", " 8", File()));
+        EXPECT_EQ(ReadBytes(File()), before);
+    }
+}
+
 // A malformed sequence in a value written to a marked file becomes U+FFFD, as Windows converts
 // it; Wine also drops the ASCII letter after it, which Windows and this writer keep.
 TEST_F(ProfileEncodingTest, MalformedValueIsReplacedInMarkedFiles) {

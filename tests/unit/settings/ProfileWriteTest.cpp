@@ -4,9 +4,12 @@
 #include "ProfileFile.h"
 #include "TempDir.h"
 
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,7 @@ protected:
     }
 };
 
+// The line keeps what stands up to its '=', and the value follows it as given.
 TEST_F(ProfileWriteTest, ReplacesValueInPlaceKeepingKeySpellingAndOtherLines) {
     const std::string before = "; saver settings\r\n"
                                "[Other]\r\n"
@@ -43,13 +47,77 @@ TEST_F(ProfileWriteTest, ReplacesValueInPlaceKeepingKeySpellingAndOtherLines) {
                                  "speed=1\r\n"
                                  "\r\n"
                                  "[s]\r\n"
-                                 "  SPEED =  8\r\n"
+                                 "  SPEED =8\r\n"
                                  "Name=x\r\n"
                                  "\r\n"
                                  "[Last]\r\n"
                                  "k=v";
     EXPECT_EQ(AfterWrite(before, "speed", "8"), expected);
 }
+
+// The file as WritePrivateProfileString leaves it after the writes: key=value exactly as given
+// (leading and trailing blanks too), the key's line replaced in place, a missing key added at
+// the end of its section, a missing section at the end of the file. A write of what is there
+// already leaves the file as it is.
+struct WindowsWriteCase {
+    const char* name;
+    std::string before;
+    std::vector<std::pair<const char*, const char*>> writes; // key, value in section "S"
+    std::string after;
+};
+
+void PrintTo(const WindowsWriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsWriteTest : public ProfileWriteTest,
+                         public ::testing::WithParamInterface<WindowsWriteCase> {};
+
+TEST_P(WindowsWriteTest, LeavesTheFileAsWindowsDoes) {
+    const WindowsWriteCase& c = GetParam();
+    WriteBytes(Path("w.ini"), c.before);
+    for (const auto& [key, value] : c.writes)
+        ASSERT_TRUE(WritePrivateProfileString("S", key, value, Path("w.ini")));
+    EXPECT_EQ(ReadBytes(Path("w.ini")), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GroundTruth, WindowsWriteTest,
+    ::testing::Values(
+        WindowsWriteCase{"LeadingBlankWrittenOnce",
+                         "[S]\r\nspeed=8\r\n",
+                         {{"speed", " 10"}, {"speed", " 10"}, {"speed", " 10"}},
+                         "[S]\r\nspeed= 10\r\n"},
+        WindowsWriteCase{"LeadingBlanksReplaceTheLinesBlanks",
+                         "[S]\nspeed=  \t8\n",
+                         {{"speed", " 10"}},
+                         "[S]\nspeed= 10\n"},
+        WindowsWriteCase{
+            "BlanksAroundTheValueAsGiven", "[S]\nk=v\n", {{"k", "\t a b  "}}, "[S]\nk=\t a b  \n"},
+        WindowsWriteCase{"NewKeyWithLeadingBlankWrittenOnce",
+                         "[S]\nA=1\n",
+                         {{"speed", " 10"}, {"speed", " 10"}},
+                         "[S]\nA=1\nspeed= 10\n"},
+        WindowsWriteCase{"NewSectionWithLeadingBlankWrittenOnce",
+                         "",
+                         {{"speed", "  10"}, {"speed", "  10"}},
+                         "[S]\nspeed=  10\n"},
+        WindowsWriteCase{"SameValueTwice",
+                         "[S]\r\nA=1\r\nB=2\r\n",
+                         {{"B", "new value"}, {"b", "new value"}},
+                         "[S]\r\nA=1\r\nB=new value\r\n"},
+        WindowsWriteCase{"EmptyValueTwice", "[S]\nA=1\n", {{"A", ""}, {"A", ""}}, "[S]\nA=\n"},
+        WindowsWriteCase{
+            "ReplacedInPlace", "[S]\nA=1\nB=2\nC=3\n", {{"B", "two"}}, "[S]\nA=1\nB=two\nC=3\n"},
+        WindowsWriteCase{"MissingKeyAtTheEndOfItsSection",
+                         "[S]\nA=1\n[T]\nB=2\n",
+                         {{"New", "v"}},
+                         "[S]\nA=1\nNew=v\n[T]\nB=2\n"},
+        WindowsWriteCase{"MissingSectionAtTheEndOfTheFile",
+                         "[T]\r\nB=2\r\n",
+                         {{"Key", "v"}},
+                         "[T]\r\nB=2\r\n\r\n[S]\r\nKey=v\r\n"}),
+    [](const ::testing::TestParamInfo<WindowsWriteCase>& info) { return info.param.name; });
 
 TEST_F(ProfileWriteTest, ReplacesOnlyTheFirstKeyOfTheFirstSection) {
     EXPECT_EQ(AfterWrite("[S]\nA=1\nA=2\n[S]\nA=3\n", "a", "new"), "[S]\nA=new\nA=2\n[S]\nA=3\n");

@@ -2,9 +2,15 @@
 // How often the saver may take the top of the stack back from another window: a few times at
 // once, then a few times a second. Two windows that each raise themselves whenever the other
 // covers them (a second saver, a screen locker) would otherwise raise each other without end
-// and keep the X server busy; with the budget each takes its turns, and input still gets through.
+// and keep the display server busy; with the budget each takes its turns, and input still gets
+// through.
 
 #include <cstdint>
+
+// Another window that wants the top too gets it back at once; the saver takes it back at most
+// this often, so that neither keeps the display server busy.
+inline constexpr int kRaiseBurst = 3;
+inline constexpr int64_t kRaiseIntervalMs = 250;
 
 class RaiseBudget {
 public:
