@@ -21,6 +21,8 @@ VANTUSAV_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
     sway grim swayidle
     pulseaudio pulseaudio-utils dbus-x11
+    # A PipeWire without its PulseAudio layer (pipewire-pulse is left out on purpose).
+    pipewire pipewire-bin wireplumber
     weston mutter dbus kwin-wayland
     xscreensaver xsecurelock mate-screensaver libglib2.0-bin dconf-service dconf-gsettings-backend
     xautolock xss-lock dbus-daemon python3-dbus python3-gi

@@ -40,3 +40,9 @@ std::optional<DecodedWave> DecodedWave::FromBytes(std::span<const unsigned char>
 size_t DecodedWave::FrameBytes() const {
     return FrameBytesOf(spec_);
 }
+
+std::chrono::nanoseconds DecodedWave::Length() const {
+    const size_t frames = sampleBytes_ / FrameBytes();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(static_cast<double>(frames) / spec_.freq));
+}

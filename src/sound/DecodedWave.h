@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +27,8 @@ public:
     // Whole sample frames only; a trailing partial frame is left out.
     size_t SampleBytes() const { return sampleBytes_; }
     size_t FrameBytes() const;
+    // How long the samples play at the file's rate.
+    std::chrono::nanoseconds Length() const;
 
 private:
     struct SdlFree {

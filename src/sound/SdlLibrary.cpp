@@ -48,6 +48,26 @@ void SDL_QuitSubSystem(Uint32 flags) {
     VANTUSAV_SDL_CALL(SDL_QuitSubSystem, void(), flags);
 }
 
+int SDL_GetNumAudioDrivers(void) {
+    VANTUSAV_SDL_CALL(SDL_GetNumAudioDrivers, 0);
+}
+
+const char* SDL_GetAudioDriver(int index) {
+    VANTUSAV_SDL_CALL(SDL_GetAudioDriver, nullptr, index);
+}
+
+const char* SDL_GetCurrentAudioDriver(void) {
+    VANTUSAV_SDL_CALL(SDL_GetCurrentAudioDriver, nullptr);
+}
+
+int SDL_AudioInit(const char* driver_name) {
+    VANTUSAV_SDL_CALL(SDL_AudioInit, -1, driver_name);
+}
+
+SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID dev) {
+    VANTUSAV_SDL_CALL(SDL_GetAudioDeviceStatus, SDL_AUDIO_STOPPED, dev);
+}
+
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
                                       const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
                                       int allowed_changes) {

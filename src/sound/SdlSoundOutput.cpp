@@ -1,8 +1,6 @@
 #include "SdlSoundOutput.h"
 
-#include "DecodedWave.h"
 #include "SoundFileLookup.h"
-#include "SoundFileRead.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,10 +10,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kSyncPollInterval{2};
-
-bool Stalled(const SoundDevice::Status& status, Clock::time_point now) {
-    return now - status.lastAsked > kStalledDevice;
-}
 
 } // namespace
 
@@ -31,19 +25,15 @@ bool SdlSoundOutput::Play(const char* file, unsigned flags) {
         return false;
     if (file == nullptr)
         return false;
-    std::string bytes;
-    if (!ReadSoundFileBytes(ResolveSoundFile(file), bytes))
-        return false;
-    std::optional<DecodedWave> wave = DecodedWave::FromBytes(
-        {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
-    bytes = {}; // the decoded samples are all that is needed now
+    std::shared_ptr<const DecodedWave> wave = decoded_.Decoded(ResolveSoundFile(file));
     if (!wave)
         return false;
     if (!device_)
         device_ = std::make_unique<SoundDevice>(request_);
-    else if (device_->Query().phase == SoundDevice::Phase::Failed)
+    const SoundDevice::Status status = device_->Query();
+    if (status.phase == SoundDevice::Phase::Failed && Clock::now() < status.retryAt)
         return false; // do not probe again for every cue
-    const SoundDevice::Ticket ticket = device_->Submit(std::move(*wave));
+    const SoundDevice::Ticket ticket = device_->Submit(std::move(wave));
     if (flags == SND_ASYNC)
         return true;
     return WaitUntilHeard(ticket, holdUntil);
@@ -53,16 +43,12 @@ bool SdlSoundOutput::IsPlaying() {
     if (!device_)
         return false;
     const SoundDevice::Status status = device_->Query();
-    const auto now = Clock::now();
-    switch (status.phase) {
-    case SoundDevice::Phase::Failed:
+    if (status.stalled)
         return false;
-    case SoundDevice::Phase::Opening:
-        return status.waiting && now - status.openingSince < kSoundOpenWait;
-    case SoundDevice::Phase::Open:
-        return (status.waiting || status.audible) && !Stalled(status, now);
-    }
-    return false;
+    if (status.waiting)
+        return status.phase != SoundDevice::Phase::Busy ||
+               Clock::now() - status.busySince < kSoundOpenWait;
+    return status.phase == SoundDevice::Phase::Open && status.audible;
 }
 
 void SdlSoundOutput::Stop() {
@@ -74,6 +60,14 @@ void SdlSoundOutput::Shutdown() {
     device_.reset(); // closes within kSoundCloseLimit
 }
 
+void SdlSoundOutput::ShutdownNow() {
+    if (!device_)
+        return;
+    device_->Stop();
+    device_->Close(std::chrono::milliseconds::zero());
+    device_.reset();
+}
+
 std::optional<SDL_AudioSpec> SdlSoundOutput::DeviceSpec() const {
     if (!device_)
         return std::nullopt;
@@ -83,25 +77,19 @@ std::optional<SDL_AudioSpec> SdlSoundOutput::DeviceSpec() const {
 bool SdlSoundOutput::WaitUntilHeard(SoundDevice::Ticket ticket, Clock::time_point holdUntil) {
     for (;;) {
         const SoundDevice::Status status = device_->Query();
-        if (status.phase == SoundDevice::Phase::Failed)
-            return false;
         if (status.settled >= ticket) {
             if (status.settled > ticket || !status.settledPlays)
-                return false; // replaced or stopped, or it could not be converted
+                return false; // replaced or stopped, refused, unconvertible or given up
             if (status.sounding != ticket || !status.audible)
                 return true; // heard to its end
         }
-        if (syncInterrupted_ && syncInterrupted_()) {
+        if (status.stalled || (syncInterrupted_ && syncInterrupted_())) {
             Stop();
             return false;
         }
         const auto now = Clock::now();
         if (now >= holdUntil) // the rest plays on in the background
             return status.phase == SoundDevice::Phase::Open;
-        if (status.phase == SoundDevice::Phase::Open && Stalled(status, now)) {
-            Stop();
-            return false;
-        }
         device_->WaitForChange(std::min(holdUntil, now + kSyncPollInterval));
     }
 }

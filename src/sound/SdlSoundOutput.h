@@ -1,10 +1,12 @@
 #pragma once
 // The real sound output, on SDL's audio subsystem. Nothing of SDL's audio is touched until
-// the first file worth playing; then one device is opened and kept open until Shutdown. The
-// device is opened, fed and closed on a thread of its own (SoundDevice.h), so that no call here
-// waits for a sound server: only a synchronous sound holds its caller, for kSyncHoldLimit at
-// most. Call from one thread.
+// the first file worth playing; from then to Shutdown a device thread (SoundDevice.h) opens the
+// device for each sound that comes while it is closed, and closes it once it has been idle for
+// a moment, so that no call here waits for a sound server: only a synchronous sound holds its
+// caller, until it has been heard, for kSyncHoldLimit at most. A file is decoded once and kept
+// (DecodedWaveCache.h). Call from one thread.
 
+#include "DecodedWaveCache.h"
 #include "SoundDevice.h"
 #include "SoundOutput.h"
 
@@ -24,7 +26,7 @@ public:
 
     bool Play(const char* file, unsigned flags) override;
     // True while a sound is heard, and while the device is still being opened for one, for
-    // kSoundOpenWait at most; false once the device has stopped asking for samples.
+    // kSoundOpenWait at most; false once the device has stalled or been given up.
     bool IsPlaying() override;
     void Stop() override;
 
@@ -35,22 +37,24 @@ public:
     // Closes the device and SDL's audio subsystem, waiting kSoundCloseLimit at most; forgets an
     // earlier failure to open them.
     void Shutdown();
+    // Silences the sound and leaves the device thread to close the device by itself, without
+    // waiting for it: for a process that must end now.
+    void ShutdownNow();
     // The format the open device works in, nothing while no device is open.
     std::optional<SDL_AudioSpec> DeviceSpec() const;
 
 private:
-    // False when the device failed, or stopped asking for samples before the sound was heard.
-    // Returns at `holdUntil` with the sound still playing (or still waiting for the device).
+    // False when the device failed, or was given up before the sound was heard. Returns at
+    // `holdUntil` with the sound still playing (or still waiting for the device).
     bool WaitUntilHeard(SoundDevice::Ticket ticket,
                         std::chrono::steady_clock::time_point holdUntil);
 
     SoundDeviceRequest request_;
     std::unique_ptr<SoundDevice> device_; // from the first sound worth playing to Shutdown
+    DecodedWaveCache decoded_;
     std::function<bool()> syncInterrupted_;
 };
 
-// While the device is being opened for a sound, the sound counts as playing this long: a
-// working server opens in a fraction of it, and a hung one holds nobody longer.
+// While the device is being opened (or closed) for a sound, the sound counts as playing this
+// long: a working server opens in a fraction of it, and a hung one holds nobody longer.
 inline constexpr std::chrono::milliseconds kSoundOpenWait{1500};
-// A device that asks for nothing for this long has stopped: its sound is not heard.
-inline constexpr std::chrono::seconds kStalledDevice{1};

@@ -48,3 +48,7 @@ void WaitForSoundEnd(std::chrono::milliseconds limit) {
 void ShutdownSound() {
     RealOutput().Shutdown();
 }
+
+void ShutdownSoundNow() {
+    RealOutput().ShutdownNow();
+}

@@ -25,3 +25,6 @@ void WaitForSoundEnd(std::chrono::milliseconds limit);
 // Closes the real output's device and its part of SDL, waiting a moment at most: a sound server
 // that hangs does not hold the exit. A later Play opens them again.
 void ShutdownSound();
+// Silences the real output and lets its device close by itself, waiting for nothing: for a
+// process that has to end at once (the sound is cut short).
+void ShutdownSoundNow();

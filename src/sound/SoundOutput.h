@@ -13,8 +13,9 @@ inline constexpr std::chrono::seconds kSyncHoldLimit{5};
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    // True when the sound was started (SND_ASYNC: handed to a device that has not failed, which
-    // may still be opening) or played to its end or past kSyncHoldLimit (SND_SYNC). False for a
+    // True when the sound was started (SND_ASYNC: handed to a device that has not just failed to
+    // open, which may still be opening) or heard to its end or played past kSyncHoldLimit
+    // (SND_SYNC). False for a
     // flag value other than SND_SYNC or SND_ASYNC, which changes nothing, and for a file that
     // cannot be played; such a call leaves a sound already playing alone.
     virtual bool Play(const char* file, unsigned flags) = 0;

@@ -12,7 +12,8 @@
 class SoundStream {
 public:
     // Nothing when SDL cannot convert between the two formats.
-    static std::unique_ptr<SoundStream> Create(DecodedWave wave, const SDL_AudioSpec& device);
+    static std::unique_ptr<SoundStream> Create(std::shared_ptr<const DecodedWave> wave,
+                                               const SDL_AudioSpec& device);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
@@ -25,10 +26,10 @@ public:
     size_t WaitingBytes() const;
 
 private:
-    SoundStream(DecodedWave wave, SDL_AudioStream* stream, int deviceRate);
+    SoundStream(std::shared_ptr<const DecodedWave> wave, SDL_AudioStream* stream, int deviceRate);
     bool FeedChunk();
 
-    DecodedWave wave_;
+    std::shared_ptr<const DecodedWave> wave_; // shared with the cache of decoded cues
     SDL_AudioStream* stream_;
     size_t feedFrames_; // source frames put in at a time
     size_t fed_ = 0;

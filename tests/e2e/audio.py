@@ -118,3 +118,12 @@ def compare_with_wave(capture_path, wave_path, block_seconds):
     got = block_rms(heard[span[0]:span[1]], DEVICE_RATE, block_seconds)
     return Comparison(span, (span[1] - span[0]) / DEVICE_RATE, wave_seconds,
                       correlation(expected, got), (expected, got))
+
+
+def seconds_at_level(samples, rate, amplitude, block_seconds=0.02, tolerance=0.2):
+    """Seconds of `samples` in blocks as loud as a sine of `amplitude` (within `tolerance` of its
+    RMS): how long a tone of that loudness was heard, whatever else played around it."""
+    expected = amplitude / math.sqrt(2)
+    blocks = block_rms(samples, rate, block_seconds)
+    return block_seconds * sum(1 for rms in blocks if abs(rms - expected) <= tolerance * expected)
+

@@ -1,6 +1,7 @@
 """Sound servers for the program to meet: one that accepts connections and never answers (a hung
-server), and a private PulseAudio with a null sink whose sound can be recorded, and which can be
-stopped (SIGSTOP) to hang while the program has its device open."""
+server), and a private PulseAudio with a null sink whose sound can be recorded, which can be
+stopped (SIGSTOP) to hang while the program has its device open, restarted on the same socket,
+or started only after the program."""
 
 import os
 import shutil
@@ -8,6 +9,7 @@ import signal
 import socket
 import subprocess
 import threading
+import time
 
 import children
 from waiting import wait_until
@@ -65,9 +67,10 @@ class PulseServer:
     """pulseaudio with only a null sink and its socket, in a directory of its own; no session
     bus, no autospawn, no other client."""
 
-    def __init__(self, directory, log_path):
+    def __init__(self, directory, log_path, start=True):
         require_tools(("pulseaudio", "pactl", "parec"))
         self.socket_path = os.path.join(directory, "pulse-native")
+        self._log_path = log_path
         home = os.path.join(directory, "pulse-home")
         runtime = os.path.join(directory, "pulse-runtime")
         for path in (home, runtime):
@@ -75,7 +78,13 @@ class PulseServer:
         self._env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
                      "XDG_RUNTIME_DIR": runtime, "DBUS_SESSION_BUS_ADDRESS": "disabled:",
                      "PULSE_SERVER": self.address}
-        with open(log_path, "wb") as log:
+        self.process = None
+        if start:
+            self.start()
+
+    def start(self):
+        """Starts the server on its socket (again, after stop)."""
+        with open(self._log_path, "ab") as log:
             self.process = children.spawn(
                 ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                  "--disallow-module-loading", "--log-target=stderr",
@@ -100,6 +109,21 @@ class PulseServer:
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
         return len(listed.stdout.splitlines())
 
+    def stop(self):
+        """Ends the server, as a user's restart or a resume does first; its clients lose it."""
+        if self.process is not None:
+            self.resume()
+            children.stop(self.process)
+            self.process = None
+
+    def restart(self):
+        self.stop()
+        self.start()
+
+    def watch_streams(self):
+        """A StreamWatch on this server, from now on."""
+        return StreamWatch(["pactl", "subscribe"], self._env)
+
     def record(self, path):
         """parec of the null sink's monitor into `path` (raw); stop it with children.stop."""
         with open(path, "wb") as out:
@@ -114,5 +138,33 @@ class PulseServer:
         self.process.send_signal(signal.SIGCONT)
 
     def close(self):
-        self.resume()
-        children.stop(self.process)
+        self.stop()
+
+
+class StreamWatch:
+    """When streams were first seen playing into a PulseAudio server, from `pactl subscribe`'s
+    events as they come."""
+
+    NEW_STREAM = "'new' on sink-input"
+
+    def __init__(self, command, env):
+        self._times = []
+        self._process = children.spawn(command, env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def _read(self):
+        for line in self._process.stdout:
+            if self.NEW_STREAM in line:
+                self._times.append(time.monotonic())
+
+    @property
+    def new_streams(self):
+        """time.monotonic() of each new stream so far."""
+        return list(self._times)
+
+    def close(self):
+        children.stop(self._process)
+        self._thread.join()
+        self._process.stdout.close()

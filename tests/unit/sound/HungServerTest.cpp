@@ -25,6 +25,8 @@ constexpr size_t kFrames = 22050;
 constexpr int kBacklog = 16;
 // What "at once" allows on a loaded machine; the server holds a call for half a minute or more.
 constexpr std::chrono::milliseconds kPrompt{1000};
+// Long enough for the device thread to be inside SDL's start-up, waiting for the server.
+constexpr std::chrono::milliseconds kServerCalled{200};
 
 // A listening Unix socket nobody accepts on: the kernel completes each connection and keeps
 // whatever the client writes, and no answer ever comes.
@@ -102,6 +104,18 @@ TEST_F(HungServerTest, NoCallWaitsForTheServer) {
     EXPECT_TRUE(server_->Called()) << "the library never tried the server: nothing was shown";
 
     EXPECT_LT(Timed([&] { output.Shutdown(); }), kSoundCloseLimit + kPrompt);
+}
+
+// For a process that must end at once: nothing waits for the stuck device thread, not even the
+// close limit.
+TEST_F(HungServerTest, ShutdownNowWaitsForNothing) {
+    const std::string cue = Path("cue.wav");
+    SdlSoundOutput output;
+    ASSERT_TRUE(output.Play(cue.c_str(), SND_ASYNC));
+    std::this_thread::sleep_for(kServerCalled);
+    EXPECT_LT(Timed([&] { output.ShutdownNow(); }), kSoundCloseLimit);
+    EXPECT_FALSE(output.IsPlaying());
+    EXPECT_TRUE(server_->Called());
 }
 
 } // namespace

@@ -260,4 +260,22 @@ TEST_F(DiskOutputTest, StopSilencesAndWaitForSoundEndLetsASoundFinish) {
     EXPECT_TRUE(AllSilentFrom(DeviceFrames(), before + kInFlightFrames));
 }
 
+// Nothing playing for a moment closes the device; the next sound opens it again and is heard.
+TEST_F(DiskOutputTest, AnIdleDeviceClosesAndTheNextSoundOpensItAgain) {
+    const std::vector<int16_t> first = MarkerSignal(kShortFrames, 11);
+    const std::vector<int16_t> second = MarkerSignal(kShortFrames, 12);
+    ASSERT_TRUE(
+        output_.Play(PutWave("first.wav", WaveS16(kDeviceRate, 1, first)).c_str(), SND_SYNC));
+    ExpectDeviceFormat();
+    ASSERT_TRUE(Eventually([&] { return !output_.DeviceSpec().has_value(); }, kPatience))
+        << "the device stayed open with nothing to play";
+    EXPECT_FALSE(output_.IsPlaying());
+
+    ASSERT_TRUE(
+        output_.Play(PutWave("second.wav", WaveS16(kDeviceRate, 1, second)).c_str(), SND_SYNC));
+    // The driver starts its file afresh at each open.
+    const std::vector<Frame> frames = DeviceFrames();
+    EXPECT_TRUE(MatchesAt(frames, FirstSoundFrame(frames), OnBothChannels(second), kS16Tolerance));
+}
+
 } // namespace

@@ -38,7 +38,8 @@ TEST(SoundStreamTest, WaitingOutputStaysSmallAtEveryRateAndAllOfTheSoundComesOut
                     MarkerSignal(static_cast<size_t>(kSeconds) * static_cast<size_t>(rate), 1));
         std::optional<DecodedWave> wave = DecodedWave::FromBytes({file.begin(), file.end()});
         ASSERT_TRUE(wave.has_value());
-        std::unique_ptr<SoundStream> sound = SoundStream::Create(std::move(*wave), DeviceSpec());
+        std::unique_ptr<SoundStream> sound = SoundStream::Create(
+            std::make_shared<const DecodedWave>(std::move(*wave)), DeviceSpec());
         ASSERT_NE(sound, nullptr);
 
         std::vector<Uint8> period(kPeriodFrames * kDeviceFrameBytes);
