@@ -27,8 +27,8 @@ constexpr std::chrono::seconds kEndCueLimit{10};
 // The exit code once the connection to the X server has broken, as Qt's X platform ends then.
 constexpr int kConnectionBroke = 1;
 
-// The program's exit code.
-int RunApplication(int argc, char** argv, DisplayBackEnd& display) {
+// The program's exit code; `inHostWindow` tells whether the window was a saver host's.
+int RunApplication(int argc, char** argv, DisplayBackEnd& display, bool& inHostWindow) {
     // Qt's own event loop wakes less often than the GLib one: the saver runs for hours.
     qputenv("QT_NO_GLIB", "1");
     QApplication qtApplication(argc, argv);
@@ -59,6 +59,7 @@ int RunApplication(int argc, char** argv, DisplayBackEnd& display) {
     ClosePendingTermination();
     const int code = application.Run();
     ExitOnTerminationSignals();
+    inHostWindow = FormMain && FormMain->InHostWindow();
 
     delete FormMain;
     FormMain = nullptr;
@@ -77,11 +78,18 @@ extern "C" __attribute__((visibility("default"))) int VantusavRunOnQt(QtProgramS
     std::optional<DisplayBackEnd> display;
     display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.curtain),
                     std::move(start.xCurtain));
-    const int code = RunApplication(start.argc, start.argv, *display);
+    bool inHostWindow = false;
+    const int code = RunApplication(start.argc, start.argv, *display, inHostWindow);
     display.reset(); // its connections end once nothing on them is left
 
     if (start.windowGone)
         start.windowGone();
+    // A saver host waits for the process to end before it shows the desktop again: nothing of
+    // the sound may hold it, not even a device still being opened.
+    if (inHostWindow) {
+        ShutdownSoundNow();
+        return code;
+    }
     WaitForSoundEnd(kEndCueLimit);
     ShutdownSound();
     return code;
