@@ -39,9 +39,8 @@ def adopt_orphans():
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
 
 
-def current_children():
-    """{pid: command line} of this process's living children."""
-    me = os.getpid()
+def children_of(pid):
+    """{pid: command line} of the living children of process `pid`."""
     found = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -55,9 +54,14 @@ def current_children():
             continue  # ended meanwhile
         # After the command's name in parentheses: state, then the parent's pid.
         state, parent = stat[stat.rindex(")") + 2:].split()[:2]
-        if int(parent) == me and state != "Z":
+        if int(parent) == pid and state != "Z":
             found[int(entry)] = command
     return found
+
+
+def current_children():
+    """{pid: command line} of this process's living children."""
+    return children_of(os.getpid())
 
 
 def end_adopted(pids):

@@ -17,6 +17,7 @@ import time
 import unittest
 
 import xwindows
+from children import children_of
 from kwinsession import KWinSession
 from muttersession import MutterSession
 from recipes import AFTER_IDLE_LINE, readme_line
@@ -50,25 +51,6 @@ def readme_after_idle_args():
     command = found.group(1).replace(f"--after-idle {found.group(2)}",
                                      f"--after-idle {IDLE_SECONDS}")
     return command.split()[1:]
-
-
-def children_of(pid):
-    """{pid: command line} of the living children of `pid`."""
-    found = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", "rb") as f:
-                stat = f.read().decode("utf-8", "replace")
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                command = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
-        except OSError:
-            continue
-        state, parent = stat[stat.rindex(")") + 2:].split()[:2]
-        if int(parent) == pid and state != "Z":
-            found[int(entry)] = command
-    return found
 
 
 def wakeups(pid):

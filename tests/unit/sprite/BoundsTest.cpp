@@ -1,6 +1,7 @@
 #include "Bounds.h"
 
 #include "Random.h"
+#include "ScriptedDraw.h"
 #include "Velocity.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Hands out scripted components and records how many were asked for.
-struct Script {
-    std::vector<int16_t> values;
-    size_t next = 0;
-    VelocityDraw Draw() {
-        return [this]() -> int16_t {
-            if (next >= values.size())
-                throw std::logic_error("drew more than the script holds");
-            return values[next++];
-        };
-    }
-};
 
 struct InsideCase {
     int32_t position, velocity, limit;

@@ -1,6 +1,7 @@
 #include "MonitorBounds.h"
 
 #include "Random.h"
+#include "ScriptedDraw.h"
 #include "SpriteSize.h"
 #include "Velocity.h"
 
@@ -16,19 +17,6 @@
 namespace {
 
 constexpr TSpriteSize kSprite{kSpriteHeight, kSpriteWidth};
-
-// Draws scripted components and counts them.
-struct Script {
-    std::vector<int16_t> values;
-    size_t next = 0;
-    VelocityDraw Draw() {
-        return [this]() -> int16_t {
-            if (next >= values.size())
-                throw std::logic_error("drew more than the script holds");
-            return values[next++];
-        };
-    }
-};
 
 struct Rect {
     int64_t left, top, right, bottom;
