@@ -1,6 +1,7 @@
 #include "X11Connection.h"
 
 #include "ScreenScale.h"
+#include "XftDpi.h"
 #include "X11EventPump.h"
 
 #include <QByteArray>

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Checks that the program's start loads nothing of Qt, and that its part on Qt is a library
-that offers only its entry.
+"""Checks that the program's start loads nothing of Qt, that its part on Qt is a library
+that offers only its entry, and that what both use is in the process once: in the core they
+share, and in neither of them.
 
     check_start_libraries.py --readelf READELF --start vantusav --part vantusav-qt.so \
-        --entry-header src/app/QtProgramEntry.h
+        --core libvantusav-core.so --entry-header src/app/QtProgramEntry.h
 
 The start puts black over the outputs before it loads the part: a library of Qt's needed by the
 start itself would be loaded and bound before main, and the black would wait for it."""
@@ -37,9 +38,23 @@ def defined_functions(path):
     return names
 
 
+def symbols(path, table):
+    """(binding, name) of each function and variable `path` defines in `table` (--syms or
+    --dyn-syms)."""
+    out = subprocess.run([ARGS.readelf, table, "--wide", path], capture_output=True, text=True,
+                         check=True).stdout
+    found = set()
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) >= 8 and fields[3] in ("FUNC", "OBJECT") and fields[6] != "UND":
+            found.add((fields[4], fields[7].split("@")[0]))
+    return found
+
+
 class StartLibraries(unittest.TestCase):
     def test_the_start_needs_no_library_of_qt(self):
-        libraries = needed(ARGS.start)
+        # The core is loaded with the start.
+        libraries = needed(ARGS.start) + needed(ARGS.core)
         self.assertIn("libwayland-client.so.0", libraries)  # the check can see what it needs
         self.assertEqual([], [n for n in libraries if NOT_IN_START.match(n)])
 
@@ -48,11 +63,24 @@ class StartLibraries(unittest.TestCase):
         own = [n for n in defined_functions(ARGS.part) if not n.startswith("_")]
         self.assertEqual([ARGS.entry], own)
 
+    def test_the_core_keeps_the_stand_ins_for_sdl_inside(self):
+        self.assertEqual([], [n for n in defined_functions(ARGS.core) if n.startswith("SDL_")])
+
+    def test_what_both_use_is_in_the_core_alone(self):
+        core = {name for binding, name in symbols(ARGS.core, "--dyn-syms") if binding == "GLOBAL"}
+        self.assertTrue(any("SetCommandLine" in name for name in core))  # the check sees it
+        for side in (ARGS.start, ARGS.part):
+            with self.subTest(side):
+                # Inline functions and templates (weak) may be made anywhere; nothing else may
+                # be made twice, least of all a global.
+                own = {name for binding, name in symbols(side, "--syms") if binding != "WEAK"}
+                self.assertEqual([], sorted(own & core))
+
 
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("--readelf", "--start", "--part", "--entry-header"):
+    for name in ("--readelf", "--start", "--part", "--core", "--entry-header"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()
     with open(ARGS.entry_header, encoding="utf-8") as header:

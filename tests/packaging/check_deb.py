@@ -64,8 +64,9 @@ class ControlFields(unittest.TestCase):
 
 
 class Contents(unittest.TestCase):
-    def test_executable_and_its_part_on_qt_are_stripped(self):
-        for binary in (UNPACKED / "usr/bin" / PACKAGE, UNPACKED / "usr" / ARGS.qt_part):
+    def test_executable_its_part_on_qt_and_their_core_are_stripped(self):
+        for binary in (UNPACKED / "usr/bin" / PACKAGE, UNPACKED / "usr" / ARGS.qt_part,
+                       UNPACKED / "usr" / ARGS.core):
             with self.subTest(binary.name):
                 self.assertEqual([], leftover_sections(binary))
 
@@ -126,6 +127,7 @@ def main():
     parser.add_argument("--deb", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
+    parser.add_argument("--core", required=True, help="where the core of both is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-deb-") as scratch:
         UNPACKED = Path(scratch)
