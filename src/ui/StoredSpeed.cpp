@@ -1,20 +1,11 @@
 #include "StoredSpeed.h"
 
-#include "CommandLine.h"
 #include "RangeCheck.h"
 #include "RunMode.h"
 #include "Settings.h"
 #include "SettingsPath.h"
 
 #include <exception>
-
-namespace {
-
-TRunMode CurrentRunMode() {
-    return RunModeOf(ParamStr(1));
-}
-
-} // namespace
 
 void Unit1::TakeStoredSpeed(const std::string& file, int16_t& speed) {
     speed = RangeChecked<int16_t>(settings::ReadSpeed(file));
