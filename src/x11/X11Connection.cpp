@@ -1,8 +1,8 @@
 #include "X11Connection.h"
 
 #include "ScreenScale.h"
-#include "XftDpi.h"
 #include "X11EventPump.h"
+#include "XftDpi.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

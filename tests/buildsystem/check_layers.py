@@ -34,27 +34,30 @@ LAYERS = {
     "ui": {"vcl", "display", "settings", "sprite", "sound", "surface", "system"},
     "app": {"ui", "vcl", "display", "x11", "wayland", "session", "settings", "sound", "system"},
 }
-# What each folder may talk to beside our own: "qt", "x11" (xcb), "wayland" (libwayland),
-# "sdl", "xkb" (xkbcommon).
+# What each folder may talk to beside our own: "qt" (any of Qt), "qt-loop" (Qt's objects and
+# event loop, beyond its value types), "x11" (xcb), "wayland" (libwayland), "sdl", "xkb"
+# (xkbcommon).
 TALKS = {
     "system": set(),
     "session": {"x11", "wayland"},
-    "loop": {"qt"},
+    "loop": {"qt", "qt-loop"},
     "surface": {"qt", "xkb"},
-    "x11": {"qt", "x11", "xkb"},
-    "wayland": {"qt", "wayland", "xkb"},
-    "display": {"qt"},
-    "vcl": {"qt"},
+    "x11": {"qt", "qt-loop", "x11", "xkb"},
+    "wayland": {"qt", "qt-loop", "wayland", "xkb"},
+    "display": {"qt", "qt-loop"},
+    "vcl": {"qt", "qt-loop"},
     "settings": set(),
     "sprite": set(),
     "sound": {"sdl"},
-    "ui": {"qt"},
-    "app": {"qt"},
+    "ui": {"qt", "qt-loop"},
+    "app": {"qt", "qt-loop"},
 }
 # How a source talks to each, and the libraries that link it in.
 TALK_IN_SOURCE = {
     "qt": re.compile(r"\bQ[A-Z][a-z]\w*|\bQt::|\bq[A-Z]\w*|\bq(?:putenv|getenv)\b|"
                      r"#\s*include\s*<Q"),
+    "qt-loop": re.compile(r"\bQ(?:Object|Timer|SocketNotifier|(?:Core|Gui)?Application|"
+                          r"AbstractEventDispatcher|EventLoop)\b|\bQ_OBJECT\b"),
     "x11": re.compile(r"\bxcb_\w+\s*\("),
     "wayland": re.compile(r"\bwl_\w+\s*\("),
     "sdl": re.compile(r"\bSDL_\w+\s*\("),

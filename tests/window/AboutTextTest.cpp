@@ -4,7 +4,6 @@
 
 #include "AboutText.h"
 
-
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
