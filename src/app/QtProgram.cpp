@@ -3,7 +3,6 @@
 // code.
 
 #include "Application.h"
-#include "CommandLine.h"
 #include "DisplayBackEnd.h"
 #include "ProgramInfo.h"
 #include "QtProgramStart.h"
@@ -69,8 +68,7 @@ int RunApplication(int argc, char** argv, DisplayBackEnd& display) {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int VantusavRunOnQt(QtProgramStart& start) {
-    // This part's own copy of the command line, kept before Qt takes out the options it knows.
-    SetCommandLine(start.argc, start.argv);
+    // The command line the start kept is this part's too: the core holds it once for both.
     // Decided once, before Qt starts: it chooses Qt's platform.
     std::optional<DisplayBackEnd> display;
     display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.curtain));

@@ -1,6 +1,5 @@
-// The about text against what is said of it elsewhere: the outline the window's description
-// gives, the title and version the project has, and a licence notice that says what LICENSE
-// says.
+// The about text against what is said of it elsewhere: its outline, the title and version of
+// the project, and a licence notice that says what LICENSE says.
 
 #include "AboutText.h"
 
@@ -29,10 +28,10 @@ QString Section(const QString& heading) {
     return body.join(QLatin1Char(' '));
 }
 
-// What the dialog's about box is to hold, as the window's description gives it: 57 lines, the
-// full title first, a line on its origin, the version and date line, then credits, a
-// distribution notice, a warranty disclaimer, two known problems, a version history with 0.05b,
-// 0.09b and 1.00, a pointer to another program of the same makers, and contact lines.
+// The about box's outline: 57 lines, the full title first, a line on its origin, the version
+// and date line, then credits, a distribution notice, a warranty disclaimer, two known
+// problems, a version history with 0.05b, 0.09b and 1.00, a pointer to another program of the
+// same makers, and contact lines.
 constexpr qsizetype kLines = 57;
 constexpr char kTitle[] = "Vantu Skelbin Screen Saver";
 const char* const kSectionsInOrder[] = {
