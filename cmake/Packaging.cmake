@@ -45,7 +45,8 @@ string(CONFIGURE [[
     if(CMAKE_INSTALL_DO_STRIP)
         foreach(binary @CMAKE_INSTALL_BINDIR@/vantusav
                        @VANTUSAV_QT_PART_DIR@/@VANTUSAV_QT_PART_NAME@
-                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_IDLE_PART_NAME@)
+                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_IDLE_PART_NAME@
+                       @VANTUSAV_QT_PART_DIR@/@VANTUSAV_CORE_NAME@)
             set(binary "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}")
             execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment
                                     --remove-section=.note "${binary}"

@@ -18,7 +18,7 @@ VANTUSAV_RUN_PACKAGES=(
 VANTUSAV_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox libxfixes-dev
+    xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox xcompmgr libxfixes-dev
     sway grim swayidle
     pulseaudio pulseaudio-utils dbus-x11
     # A PipeWire without its PulseAudio layer (pipewire-pulse is left out on purpose).

@@ -1,34 +1,20 @@
 #include "ProgramPartLoad.h"
 
+#include "ExecutableDirectory.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <array>
-#include <climits>
 #include <string>
 #include <vector>
 
-namespace {
-
-// The directory of the running executable, with its final '/'; empty when it cannot be told.
-std::string ExecutableDirectory() {
-    std::array<char, PATH_MAX> path{};
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0)
-        return {};
-    const std::string exe(path.data(), static_cast<size_t>(n));
-    const size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-}
-
-} // namespace
-
 std::string FindProgramPart(const char* part, std::string& failure) {
-    const std::string directory = ExecutableDirectory();
-    if (directory.empty()) {
+    const std::string found = ExecutableDirectory();
+    if (found.empty()) {
         failure = "cannot tell where the program lies";
         return {};
     }
+    const std::string directory = found + "/";
     const std::vector<std::string> places{
         directory + part,
         directory + VANTUSAV_PART_FROM_BINDIR "/" + part,

@@ -3,7 +3,6 @@
 // code.
 
 #include "Application.h"
-#include "CommandLine.h"
 #include "DisplayBackEnd.h"
 #include "ProgramInfo.h"
 #include "QtProgramStart.h"
@@ -71,8 +70,7 @@ int RunApplication(int argc, char** argv, DisplayBackEnd& display, bool& inHostW
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int VantusavRunOnQt(QtProgramStart& start) {
-    // This part's own copy of the command line, kept before Qt takes out the options it knows.
-    SetCommandLine(start.argc, start.argv);
+    // The command line the start kept is this part's too: the core holds it once for both.
     Unit1::HandOverStoredSettings(start.settings);
     // Decided once, before Qt starts: it chooses Qt's platform.
     std::optional<DisplayBackEnd> display;

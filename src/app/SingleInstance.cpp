@@ -1,16 +1,8 @@
 #include "SingleInstance.h"
 
-#include <cstdlib>
+#include "Environment.h"
+
 #include <string>
-
-namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-} // namespace
 
 std::string WaylandSocketPath(const std::string& waylandDisplay, const std::string& runtimeDir) {
     if (waylandDisplay.empty())
@@ -23,7 +15,8 @@ std::string WaylandSocketPath(const std::string& waylandDisplay, const std::stri
 }
 
 InstanceDisplays InstanceDisplaysOf(const std::string& xDisplay) {
-    return {xDisplay, WaylandSocketPath(Env("WAYLAND_DISPLAY"), Env("XDG_RUNTIME_DIR"))};
+    return {xDisplay, WaylandSocketPath(EnvironmentValue("WAYLAND_DISPLAY"),
+                                        EnvironmentValue("XDG_RUNTIME_DIR"))};
 }
 
 SingleInstance::SingleInstance(const InstanceDisplays& displays) {

@@ -29,7 +29,7 @@ std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session,
     if (session.xDisplayForQt.empty())
         return nullptr;
     xcb_connection_t* held = session.TakeXConnection();
-    if (held && xcb_connection_has_error(held) != 0)
+    if (X11ConnectionBroke(held))
         curtain.reset(); // before the connection is given up
     auto own = std::make_unique<X11OwnConnection>(session.xDisplayForQt, held);
     if (!own->Connected())

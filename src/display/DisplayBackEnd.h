@@ -52,7 +52,6 @@ public:
     DisplayBackEnd& operator=(const DisplayBackEnd&) = delete;
     ~DisplayBackEnd();
 
-    Kind Which() const { return kind_; }
     // True when Qt runs without a window system, so that no Qt window would be seen.
     bool QtShowsNoWindows() const { return kind_ != Kind::QtWindows; }
 

@@ -1,5 +1,6 @@
 #include "IdleProbe.h"
 
+#include "Environment.h"
 #include "IdleNames.h"
 
 #include <dbus/dbus.h>
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr char kWaylandSessionType[] = "wayland";
-
-std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 void RegistryGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
     auto* facts = static_cast<IdleFacts*>(data);
@@ -72,10 +68,10 @@ void ProbeX(IdleFacts& facts) {
 
 IdleFacts ProbeIdleFacts() {
     IdleFacts facts;
-    facts.sessionType = Variable("XDG_SESSION_TYPE");
-    facts.currentDesktop = Variable("XDG_CURRENT_DESKTOP");
-    facts.waylandDisplay = Variable("WAYLAND_DISPLAY");
-    facts.display = Variable("DISPLAY");
+    facts.sessionType = EnvironmentValue("XDG_SESSION_TYPE");
+    facts.currentDesktop = EnvironmentValue("XDG_CURRENT_DESKTOP");
+    facts.waylandDisplay = EnvironmentValue("WAYLAND_DISPLAY");
+    facts.display = EnvironmentValue("DISPLAY");
     if (!facts.waylandDisplay.empty())
         ProbeWayland(facts);
     // The program's start has named a bus that starts nothing when the session has none.

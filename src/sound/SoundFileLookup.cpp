@@ -1,6 +1,7 @@
 #include "SoundFileLookup.h"
 
-#include <climits>
+#include "ExecutableDirectory.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,16 +35,4 @@ std::string ResolveSoundFile(const std::string& name, const std::string& executa
 
 std::string ResolveSoundFile(const std::string& name) {
     return ResolveSoundFile(name, ExecutableDirectory());
-}
-
-std::string ExecutableDirectory() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
-        return {};
-    const std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }

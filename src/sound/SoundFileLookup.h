@@ -10,6 +10,3 @@
 std::string ResolveSoundFile(const std::string& name, const std::string& executableDir);
 // The same with the directory of the running executable.
 std::string ResolveSoundFile(const std::string& name);
-
-// Directory of /proc/self/exe, or an empty string when it cannot be read.
-std::string ExecutableDirectory();

@@ -1,24 +1,10 @@
 #pragma once
-// The 16-step rotation cycle over the eleven sprite pictures.
+// The rotation cycle as the timer steps through it: the turn of SpriteTurn.h, one step a tick.
+
+#include "SpriteTurn.h"
 
 #include <array>
 #include <cstdint>
-
-enum class TSpriteFrame : uint8_t {
-    Front,
-    Front5,
-    Front6,
-    Front7,
-    Front8,
-    Right,
-    Left,
-    Sides,
-    Corner,
-    Pic34,
-    Pic14,
-};
-
-inline constexpr int kSpriteFrameCount = 11;
 
 using TSpriteFrameOrder = std::array<TSpriteFrame, kSpriteFrameCount>;
 // The order in which all eleven pictures are hidden, and the one in which they are moved.
@@ -31,7 +17,7 @@ inline constexpr TSpriteFrameOrder kMoveAllOrder{
     TSpriteFrame::Right,  TSpriteFrame::Pic14,  TSpriteFrame::Pic34,  TSpriteFrame::Front5,
     TSpriteFrame::Front6, TSpriteFrame::Front7, TSpriteFrame::Front8};
 inline constexpr uint16_t kFirstFrameStep = 1;
-inline constexpr uint16_t kFrameStepCount = 16;
+inline constexpr uint16_t kFrameStepCount = kTurnSteps;
 
 struct TCycleStep {
     bool hideAll;      // a step outside the cycle: hide every picture, show none

@@ -19,6 +19,9 @@ struct PixelFormat {
 // non-empty, and a pixel size of whole bytes up to 32 bits; none otherwise.
 std::optional<PixelFormat> UsablePixelFormat(const PixelFormat& format);
 
+// The saver's background, as 0xRRGGBB.
+inline constexpr uint32_t kBlack = 0;
+
 // One 0xRRGGBB colour as a pixel value of `format`.
 uint32_t PackedPixel(uint32_t rgb, const PixelFormat& format);
 

@@ -17,9 +17,9 @@ public:
     // `burst` raises at once, and one more every `intervalMs` after them.
     RaiseBudget(int burst, int64_t intervalMs);
 
-    // Milliseconds from `nowMs` until a raise may be made; 0 when one may be made now, which
-    // then counts as made. Times never go back.
-    int64_t Take(int64_t nowMs);
+    // Milliseconds from `nowMs` to wait before a raise may be made; 0 when one may be made now,
+    // which then counts as made. Times never go back.
+    int64_t WaitForRaise(int64_t nowMs);
 
 private:
     int64_t slack_; // how far ahead of now the budget may be spent

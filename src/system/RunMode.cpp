@@ -1,6 +1,7 @@
 #include "RunMode.h"
 
 #include "AsciiCase.h"
+#include "CommandLine.h"
 
 TRunMode RunModeOf(std::string_view firstArgument) {
     const std::string lower = AsciiLowerCase(firstArgument);
@@ -9,4 +10,8 @@ TRunMode RunModeOf(std::string_view firstArgument) {
     if (lower == "/c")
         return TRunMode::Configure;
     return TRunMode::Other;
+}
+
+TRunMode CurrentRunMode() {
+    return RunModeOf(ParamStr(1));
 }

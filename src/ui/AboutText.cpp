@@ -83,7 +83,3 @@ QString AboutText() {
     }
     return lines.join(QLatin1Char('\n'));
 }
-
-int AboutLineCount() {
-    return static_cast<int>(kLines.size());
-}

@@ -4,5 +4,3 @@
 #include <QString>
 
 QString AboutText();
-// Lines in the about text.
-int AboutLineCount();

@@ -1,6 +1,5 @@
 #include "StoredSpeed.h"
 
-#include "CommandLine.h"
 #include "RangeCheck.h"
 #include "RunMode.h"
 
@@ -11,10 +10,6 @@
 namespace {
 
 std::optional<settings::StoredSettings> handedOver;
-
-TRunMode CurrentRunMode() {
-    return RunModeOf(ParamStr(1));
-}
 
 } // namespace
 

@@ -32,10 +32,6 @@ using namespace Unit1;
 
 namespace {
 
-TRunMode CurrentRunMode() {
-    return RunModeOf(ParamStr(1));
-}
-
 QString SaveFailureText(const std::string& file, int error) {
     if (file.empty())
         return QObject::tr("The settings cannot be saved: there is no home directory to keep "
@@ -128,7 +124,7 @@ void TFormMain::PrepareSaver() {
 
 // A saver host's window: the sprite moves within it, drawn smaller when the window is too small.
 void TFormMain::ShowInHostWindow(quintptr host) {
-    if (!FormMain->EmbedInto(host))
+    if (!FormMain->DrawInsideHostWindow(host))
         return; // the host's window has gone: a surface of our own then
     FitSpriteToHost();
     OnResize = [this] { FitSpriteToHost(); };

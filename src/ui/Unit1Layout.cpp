@@ -113,9 +113,13 @@ void TFormMain::CreateComponents() {
     ImageSkelbinFront8 = MakeSprite(this, "ImageSkelbinFront8");
     ImageSkelbinFront = MakeSprite(this, "ImageSkelbinFront");
 
-    Frames = {ImageSkelbinFront,  ImageSkelbinFront5, ImageSkelbinFront6, ImageSkelbinFront7,
-              ImageSkelbinFront8, ImageSkelbinRight,  ImageSkelbinLeft,   ImageSkelbinSides,
-              ImageSkelbinCorner, ImageSkelbin34,     ImageSkelbin14};
+    // Each frame's picture by its name (SpriteTurn.h), whatever order they were made in above.
+    for (size_t frame = 0; frame < Frames.size(); ++frame) {
+        const std::string_view name = kSpriteFramePictures[frame];
+        Frames[frame] = findChild<TImage*>(
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+            Qt::FindDirectChildrenOnly);
+    }
     SetSpritePictures(Frames);
 
     LabelSlow =

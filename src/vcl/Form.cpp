@@ -62,7 +62,7 @@ void TForm::SetSpritePictures(std::span<TImage* const> pictures) {
     pictures_.assign(pictures.begin(), pictures.end());
 }
 
-bool TForm::EmbedInto(quintptr hostWindow) {
+bool TForm::DrawInsideHostWindow(quintptr hostWindow) {
     std::unique_ptr<SaverSurface> surface =
         Application->DisplaySystem().MakeHostSurface(hostWindow, windowTitle(), pictures_, *this);
     if (!surface)

@@ -66,7 +66,7 @@ public:
     // Shows the form inside another program's window, as large as it, deaf to input (the
     // host takes the input and ends the form by a signal). Before the form is first shown.
     // False, and nothing changed, when the host window has gone.
-    bool EmbedInto(quintptr hostWindow);
+    bool DrawInsideHostWindow(quintptr hostWindow);
     // True once the form is shown inside another program's window.
     bool InHostWindow() const { return host_ != 0; }
 

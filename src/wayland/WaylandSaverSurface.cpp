@@ -979,7 +979,7 @@ void WaylandSaverSurface::TakeTopBack() {
     if (takingTopBack_)
         return; // the request made answers, or its deadline ends the saver
     const ActivationTarget target = ActivationTargetNow();
-    if (!target.surface || topTakenBack_.Take(clock_.elapsed()) != 0) {
+    if (!target.surface || topTakenBack_.WaitForRaise(clock_.elapsed()) != 0) {
         EndForLostInput();
         return;
     }

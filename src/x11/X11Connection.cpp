@@ -2,6 +2,7 @@
 
 #include "ScreenScale.h"
 #include "X11EventPump.h"
+#include "XftDpi.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -47,6 +48,10 @@ std::string RootResources(xcb_connection_t* c) {
 }
 
 } // namespace
+
+bool X11ConnectionBroke(xcb_connection_t* c) {
+    return c && xcb_connection_has_error(c) != 0;
+}
 
 xcb_connection_t* QtX11Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -14,6 +14,8 @@ struct xcb_connection_t;
 
 // Qt's connection, when Qt runs on its X platform; null otherwise.
 xcb_connection_t* QtX11Connection();
+// Whether `c` has broken (a lost server, a failed request stream); false for null.
+bool X11ConnectionBroke(xcb_connection_t* c);
 
 class X11EventPump;
 

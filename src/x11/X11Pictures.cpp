@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kRequestHeaderBytes = 64;
-constexpr uint32_t kBlack = 0;
 
 xcb_rectangle_t XRect(const QRect& r) {
     return {static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),

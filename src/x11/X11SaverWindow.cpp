@@ -24,7 +24,6 @@ namespace {
 
 // Until the window is viewable, and while another client holds the keyboard, a grab fails.
 constexpr int kGrabRetryMs = 100;
-constexpr uint32_t kBlack = 0;
 constexpr uint8_t kPropertyBits = 8;
 constexpr uint8_t kCardinalBits = 32;
 constexpr size_t kHostNameBytes = 256;
@@ -311,7 +310,7 @@ void X11SaverWindow::PicturesChanged() {
 void X11SaverWindow::TakeTop() {
     if (hidden_ || raiseLater_.isActive())
         return; // a raise is due already
-    const int64_t wait = raises_.Take(clock_.elapsed());
+    const int64_t wait = raises_.WaitForRaise(clock_.elapsed());
     if (wait == 0)
         Raise();
     else

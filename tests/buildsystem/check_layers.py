@@ -6,8 +6,10 @@
 Reads the quoted includes of every source and header under SRC and finds the folder of each
 header they name (by its bare name, as the libraries' include directories find it). Fails when
 a folder includes from one LAYERS does not let it use, when a folder is missing from LAYERS,
-when a library links one of ours that its folder may not use, or when a file's own pair (its
-.h and .cpp) reaches itself again through the includes of others: an include cycle.
+when a library links one of ours that its folder may not use, when a file's own pair (its
+.h and .cpp) reaches itself again through the includes of others (an include cycle), and when a
+folder talks to a system it may not (Qt, the X server, a Wayland compositor, SDL, xkbcommon):
+by linking its library, or by naming Qt's classes or calling the others' functions.
 Headers that are not under SRC are made by the build (the program's name, the protocols).
 """
 
@@ -19,18 +21,61 @@ import sys
 # Each folder of src/ and the folders it may use. A folder always uses itself.
 LAYERS = {
     "system": set(),
+    "session": {"system"},
+    "loop": set(),
     "surface": {"system"},
-    "x11": {"surface", "system"},
-    "wayland": {"surface", "system"},
+    "x11": {"loop", "surface", "system"},
+    "wayland": {"loop", "surface", "system"},
     "idle": {"system"},
-    "display": {"x11", "wayland", "surface", "system"},
-    "vcl": {"display", "surface", "system"},
+    "display": {"x11", "wayland", "session", "surface", "system"},
+    "vcl": {"display", "loop", "surface", "system"},
     "settings": {"system"},
     "sprite": {"system"},
     "sound": {"system"},
     "ui": {"vcl", "display", "settings", "sprite", "sound", "surface", "system"},
-    "app": {"ui", "vcl", "display", "x11", "wayland", "idle", "settings", "sound", "system"},
+    "app": {"ui", "vcl", "display", "x11", "wayland", "idle", "session", "settings", "sound",
+            "system"},
 }
+# What each folder may talk to beside our own: "qt" (any of Qt), "qt-loop" (Qt's objects and
+# event loop, beyond its value types), "x11" (xcb), "wayland" (libwayland), "sdl", "xkb"
+# (xkbcommon).
+TALKS = {
+    "system": set(),
+    "session": {"x11", "wayland"},
+    "loop": {"qt", "qt-loop"},
+    "surface": {"qt", "xkb"},
+    "x11": {"qt", "qt-loop", "x11", "xkb"},
+    "wayland": {"qt", "qt-loop", "wayland", "xkb"},
+    "idle": {"x11", "wayland"},
+    "display": {"qt", "qt-loop"},
+    "vcl": {"qt", "qt-loop"},
+    "settings": set(),
+    "sprite": set(),
+    "sound": {"sdl"},
+    "ui": {"qt", "qt-loop"},
+    "app": {"qt", "qt-loop"},
+}
+# How a source talks to each, and the libraries that link it in.
+TALK_IN_SOURCE = {
+    "qt": re.compile(r"\bQ[A-Z][a-z]\w*|\bQt::|\bq[A-Z]\w*|\bq(?:putenv|getenv)\b|"
+                     r"#\s*include\s*<Q"),
+    "qt-loop": re.compile(r"\bQ(?:Object|Timer|SocketNotifier|(?:Core|Gui)?Application|"
+                          r"AbstractEventDispatcher|EventLoop)\b|\bQ_OBJECT\b"),
+    "x11": re.compile(r"\bxcb_\w+\s*\("),
+    "wayland": re.compile(r"\bwl_\w+\s*\("),
+    "sdl": re.compile(r"\bSDL_\w+\s*\("),
+    "xkb": re.compile(r"\bxkb_\w+\s*\("),
+}
+TALK_IN_LINK = {
+    "qt": re.compile(r"\bQt6::"),
+    "x11": re.compile(r"PkgConfig::XCB\b"),
+    "wayland": re.compile(r"PkgConfig::WAYLAND\b"),
+    "sdl": re.compile(r"\bSDL2::"),
+    "xkb": re.compile(r"PkgConfig::XKBCOMMON\b"),
+}
+# Comments and string literals say nothing of what a file calls.
+COMMENT_OR_STRING = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                               re.DOTALL)
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 # The libraries of our folders are named vantusav_FOLDER, or vantusav_FOLDER_PART for more.
@@ -183,6 +228,32 @@ def link_problems(src):
     return problems
 
 
+def talk_problems(src, files):
+    """Each folder's sources and links against what TALKS lets it talk to."""
+    problems = []
+    for folder, path in files:
+        allowed = TALKS.get(folder, set())
+        with open(os.path.join(src, path), encoding="utf-8") as f:
+            code = COMMENT_OR_STRING.sub(" ", f.read())
+        for system, pattern in sorted(TALK_IN_SOURCE.items()):
+            found = pattern.search(code)
+            if system not in allowed and found:
+                problems.append(f"{path} talks to {system} ({found.group(0).strip()}): "
+                                f"{folder}/ may not")
+    for folder in sorted(LAYERS):
+        lists = os.path.join(src, folder, "CMakeLists.txt")
+        if not os.path.exists(lists):
+            continue
+        with open(lists, encoding="utf-8") as f:
+            text = re.sub(r"#.*", "", f.read())
+        for target, linked in LINK.findall(text):
+            for system, pattern in sorted(TALK_IN_LINK.items()):
+                if system not in TALKS.get(folder, set()) and pattern.search(linked):
+                    problems.append(f"src/{folder}/CMakeLists.txt: {target} links {system}, "
+                                    f"but {folder}/ may not talk to it")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("src")
@@ -193,8 +264,10 @@ def main():
         problems.append(f"LAYERS has a cycle: {' -> '.join(cycle)}")
     folders = sorted(name for name in os.listdir(src) if os.path.isdir(os.path.join(src, name)))
     problems += [f"src/{folder}/ is not in LAYERS" for folder in folders if folder not in LAYERS]
+    problems += [f"src/{folder}/ is not in TALKS" for folder in folders if folder not in TALKS]
     problems += include_problems(src, sources(src))
     problems += link_problems(src)
+    problems += talk_problems(src, sources(src))
     for problem in problems:
         print(problem)
     print(f"layers: {'FAILED' if problems else 'ok'} ({len(folders)} folders)")

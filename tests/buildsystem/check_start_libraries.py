@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Checks that the program's start loads nothing of Qt nor of the idle watcher's, and that its
-parts (on Qt, the idle watcher's) are libraries that offer only their entries.
+"""Checks that the program's start loads nothing of Qt nor of the idle watcher's, that its
+parts (on Qt, the idle watcher's) are libraries that offer only their entries, and that what
+they use with the start is in the process once: in the core they share, and in none of them.
 
     check_start_libraries.py --readelf READELF --start vantusav --part vantusav-qt.so \
-        --entry-header src/app/QtProgramEntry.h --idle-part vantusav-idle.so \
-        --idle-entry-header src/app/IdlePartEntry.h
+        --core libvantusav-core.so --entry-header src/app/QtProgramEntry.h \
+        --idle-part vantusav-idle.so --idle-entry-header src/app/IdlePartEntry.h
 
 The start puts black over the outputs before it loads the part: a library of Qt's needed by the
 start itself would be loaded and bound before main, and the black would wait for it; so would
@@ -40,9 +41,23 @@ def defined_functions(path):
     return names
 
 
+def symbols(path, table):
+    """(binding, name) of each function and variable `path` defines in `table` (--syms or
+    --dyn-syms)."""
+    out = subprocess.run([ARGS.readelf, table, "--wide", path], capture_output=True, text=True,
+                         check=True).stdout
+    found = set()
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) >= 8 and fields[3] in ("FUNC", "OBJECT") and fields[6] != "UND":
+            found.add((fields[4], fields[7].split("@")[0]))
+    return found
+
+
 class StartLibraries(unittest.TestCase):
     def test_the_start_needs_no_library_of_qt_nor_of_the_idle_watcher(self):
-        libraries = needed(ARGS.start)
+        # The core is loaded with the start.
+        libraries = needed(ARGS.start) + needed(ARGS.core)
         self.assertIn("libwayland-client.so.0", libraries)  # the check can see what it needs
         self.assertEqual([], [n for n in libraries if NOT_IN_START.match(n)])
 
@@ -58,11 +73,24 @@ class StartLibraries(unittest.TestCase):
         own = [n for n in defined_functions(ARGS.idle_part) if not n.startswith("_")]
         self.assertEqual([ARGS.idle_entry], own)
 
+    def test_the_core_keeps_the_stand_ins_for_sdl_inside(self):
+        self.assertEqual([], [n for n in defined_functions(ARGS.core) if n.startswith("SDL_")])
+
+    def test_what_both_use_is_in_the_core_alone(self):
+        core = {name for binding, name in symbols(ARGS.core, "--dyn-syms") if binding == "GLOBAL"}
+        self.assertTrue(any("SetCommandLine" in name for name in core))  # the check sees it
+        for side in (ARGS.start, ARGS.part, ARGS.idle_part):
+            with self.subTest(side):
+                # Inline functions and templates (weak) may be made anywhere; nothing else may
+                # be made twice, least of all a global.
+                own = {name for binding, name in symbols(side, "--syms") if binding != "WEAK"}
+                self.assertEqual([], sorted(own & core))
+
 
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("--readelf", "--start", "--part", "--entry-header", "--idle-part",
+    for name in ("--readelf", "--start", "--part", "--core", "--entry-header", "--idle-part",
                  "--idle-entry-header"):
         parser.add_argument(name, required=True)
     ARGS, rest = parser.parse_known_args()

@@ -9,12 +9,13 @@ import children
 SETTINGS_FILE = "ZELBRANT.INI"
 PRIVATE_DIR_MODE = 0o700
 DEFAULT_SOUND_FILE = "vorbel.wav"
-# The program's part on Qt.
+# The program's part on Qt, and the core that the start and its parts share.
 QT_PART = "vantusav-qt.so"
 # The idle watcher's part.
 IDLE_PART = "vantusav-idle.so"
+CORE = "libvantusav-core.so"
 # What the program loads from beside its executable, when it lies there.
-BESIDE_PROGRAM = (QT_PART, IDLE_PART, DEFAULT_SOUND_FILE)
+BESIDE_PROGRAM = (QT_PART, IDLE_PART, CORE, DEFAULT_SOUND_FILE)
 
 
 class UserHome:

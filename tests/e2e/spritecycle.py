@@ -1,7 +1,36 @@
 """Follows a sampled sequence of sprite views through the box's 16-step turn."""
 
-CYCLE = ("Front", "Front6", "Right", "Front7", "Sides", "34", "Corner", "14",
-         "Sides", "34", "Corner", "14", "Sides", "Front8", "Left", "Front5")
+import os
+import re
+
+# The program's turn, as the window shows it and the picture generator draws it.
+TURN_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                           "src", "sprite", "SpriteTurn.h")
+PICTURE_PREFIX = "ImageSkelbin"
+
+
+def _block(text, name):
+    """The text between the braces that follow `name`."""
+    found = re.search(name + r"\b[^{]*\{(.*?)\}", text, re.DOTALL)
+    if not found:
+        raise ValueError(f"{TURN_HEADER} has no {name}")
+    return found.group(1)
+
+
+def read_turn(path=TURN_HEADER):
+    """The view shown at each step of the turn, each named as its picture is without
+    "ImageSkelbin" ("Front", "34")."""
+    with open(path, encoding="utf-8") as header:
+        text = header.read()
+    frames = re.findall(r"\b(\w+),", _block(text, "enum class TSpriteFrame") + ",")
+    pictures = re.findall(r'"' + PICTURE_PREFIX + r'(\w+)"', _block(text, "kSpriteFramePictures"))
+    turn = re.findall(r"TSpriteFrame::(\w+)", _block(text, "kTurn"))
+    if len(frames) != len(pictures) or not turn:
+        raise ValueError(f"{path}: {len(frames)} frames, {len(pictures)} pictures")
+    return tuple(pictures[frames.index(frame)] for frame in turn)
+
+
+CYCLE = read_turn()
 BEFORE_FIRST = len(CYCLE) - 1  # the slot before "Front", for a run whose start was seen blank
 
 

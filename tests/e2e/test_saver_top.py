@@ -6,12 +6,14 @@ import subprocess
 import time
 import unittest
 
+import children
 import xwindows
 from cpuload import load_over
 from instancelock import let_go_of_x_lock
 from program import UserHome
 from saver import SaverTest, settle
 from waiting import wait_until
+from xserver import require_tools
 
 # Mapped this often in quick succession, a window uses up what the saver may raise at once.
 FLASHES = "30"
@@ -21,6 +23,7 @@ FIGHT_SECONDS = 4
 # Two savers raising each other kept the server at 92-100 % of a core; idle it is near 0.
 MAX_SERVER_LOAD = 0.2
 EXIT_SECONDS = 5
+COMPOSITOR_START_SECONDS = 10
 
 
 class TopChecks:
@@ -94,6 +97,46 @@ class TopChecks:
 
 class SaverTopWithoutWindowManager(TopChecks, SaverTest):
     pass
+
+
+class SaverTopUnderCompositor(SaverTest):
+    """Under a compositing manager (xcompmgr here, as most X desktops run one) the X server tells
+    no window that it is covered: only the restacking itself tells the saver."""
+
+    @classmethod
+    def setUpClass(cls):
+        require_tools(("xcompmgr",))
+        super().setUpClass()
+        compositor = children.spawn(["xcompmgr"], env=cls.x.env(), stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.addClassCleanup(children.stop, compositor)
+
+        def managing():
+            if compositor.poll() is not None:
+                raise AssertionError(f"xcompmgr ended with {compositor.returncode}")
+            return any(w.name == "xcompmgr" for w in xwindows.tree(cls.x))
+
+        wait_until(managing, COMPOSITOR_START_SECONDS, "xcompmgr to manage the screen")
+        settle()  # its windows redirected
+
+    def test_takes_the_top_back_from_a_window_restacked_right_above_it(self):
+        program = self.start_saver()
+        window = self.wait_for_saver(program)
+        self.wait_for_sprite()
+
+        client = self.start_client(self.config.helper("VANTUSAV_E2E_RIVAL_WINDOW"), "above",
+                                   hex(window.id), stdout=subprocess.PIPE)
+        self.addCleanup(client.stdout.close)
+        line = client.stdout.readline()
+        self.assertTrue(line.startswith(b"0x"), f"the rival window printed {line!r}")
+        rival = int(line, 16)
+        wait_until(lambda: xwindows.root_children(self.x)[0] == window.id, TOP_SECONDS,
+                   "the saver to take the top back")
+        settle()
+        self.assertEqual(xwindows.root_children(self.x)[0], window.id,
+                         "the rival window stayed on top")
+        self.assertIn(rival, xwindows.root_children(self.x))
+        self.assert_still_saving(program, window)
 
 
 class SaverTopUnderOpenbox(TopChecks, SaverTest):

@@ -11,7 +11,7 @@ import re
 import shutil
 import unittest
 
-from program import Program
+from program import CORE, Program
 from wayland import WaylandTest, shows_desktop
 from xharness import EXIT_SECONDS, settings_text
 
@@ -67,6 +67,8 @@ class WaylandStart(WaylandTest):
         os.chmod(alone, 0o755)
         executable = os.path.join(alone, "vantusav")
         shutil.copy2(self.executable, executable)
+        # What the start itself needs comes along; only the part is missing.
+        shutil.copy2(os.path.join(os.path.dirname(self.executable), CORE), alone)
         self.assertFalse(os.path.exists(os.path.join(alone, PART)))
         self.home.write_settings(settings_text())
         self.session.give(self.home.path)

@@ -14,7 +14,7 @@ import unittest
 
 import audio
 import xwindows
-from program import Program
+from program import CORE, Program
 from saver import BARE_ROOT_RGB, SaverTest, settle
 from waiting import wait_until
 from xharness import EXIT_SECONDS, WINDOW_SECONDS
@@ -150,6 +150,9 @@ class XStartChecks:
         os.makedirs(alone)
         executable = os.path.join(alone, "vantusav")
         shutil.copy2(self.config.executable, executable)
+        # What the start itself needs comes along; only the part is missing.
+        shutil.copy2(os.path.join(os.path.dirname(self.config.executable), CORE), alone)
+        self.assertFalse(os.path.exists(os.path.join(alone, PART)))
         self.home.write_settings("")
         program = Program(executable, ["/s"], self.home, self.x.display)
         self.addCleanup(self._finish, program)

@@ -65,9 +65,9 @@ class ControlFields(unittest.TestCase):
 
 
 class Contents(unittest.TestCase):
-    def test_executable_and_its_parts_are_stripped(self):
+    def test_executable_its_parts_and_their_core_are_stripped(self):
         for binary in (UNPACKED / "usr/bin" / PACKAGE, UNPACKED / "usr" / ARGS.qt_part,
-                       UNPACKED / "usr" / ARGS.idle_part):
+                       UNPACKED / "usr" / ARGS.idle_part, UNPACKED / "usr" / ARGS.core):
             with self.subTest(binary.name):
                 self.assertEqual([], leftover_sections(binary))
 
@@ -130,6 +130,7 @@ def main():
     parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
     parser.add_argument("--idle-part", required=True,
                         help="where the idle watcher's part is installed")
+    parser.add_argument("--core", required=True, help="where the core of them all is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-deb-") as scratch:
         UNPACKED = Path(scratch)

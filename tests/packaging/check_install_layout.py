@@ -113,21 +113,38 @@ def settings_names_from_source():
 class InstallLayout(unittest.TestCase):
     def test_exactly_the_expected_files_are_installed(self):
         files = installed_files(PREFIX)
-        expected = EXPECTED_FILES | {ARGS.qt_part, ARGS.idle_part}
+        expected = EXPECTED_FILES | {ARGS.qt_part, ARGS.idle_part, ARGS.core}
         self.assertEqual(set(), expected - files, "missing")
         self.assertEqual(set(), files - expected, "installed but not expected")
 
-    def test_executable_and_its_parts_are_stripped(self):
+    def test_executable_its_parts_and_their_core_are_stripped(self):
         program = PREFIX / "bin" / EXECUTABLE
         self.assertTrue(program.stat().st_mode & 0o111, "not executable")
-        parts = [PREFIX / ARGS.qt_part, PREFIX / ARGS.idle_part]
-        for part in parts:
-            # A shared object is loaded, not run: it goes without the executable bits.
-            self.assertFalse(part.stat().st_mode & 0o111, f"{part.name} marked executable")
-        for binary in (program, *parts):
+        # A shared object is loaded, not run: it goes without the executable bits.
+        shared = (PREFIX / ARGS.qt_part, PREFIX / ARGS.idle_part, PREFIX / ARGS.core)
+        for library in shared:
+            self.assertFalse(library.stat().st_mode & 0o111, f"{library.name} marked executable")
+        for binary in (program, *shared):
             with self.subTest(binary.name):
                 self.assertEqual(ELF_MAGIC, binary.read_bytes()[:4])
                 self.assertEqual([], leftover_sections(binary))
+
+    def test_the_installed_start_and_parts_find_their_core(self):
+        program = PREFIX / "bin" / EXECUTABLE
+        run = subprocess.run([str(program), "--version"], capture_output=True, text=True)
+        self.assertEqual((0, ""), (run.returncode, run.stderr))
+        self.assertTrue(run.stdout.startswith(f"{EXECUTABLE} "), run.stdout)
+        # The parts are loaded later, by the start: their own search paths must lead to the core.
+        ldd = shutil.which("ldd")
+        if ldd is None:
+            self.skipTest("ldd not installed")
+        for part in (ARGS.qt_part, ARGS.idle_part):
+            with self.subTest(part):
+                listed = subprocess.run([ldd, str(PREFIX / part)], capture_output=True,
+                                        text=True, check=True).stdout
+                core = [line for line in listed.splitlines() if Path(ARGS.core).name in line]
+                self.assertEqual(1, len(core), listed)
+                self.assertIn(str(PREFIX / ARGS.core), core[0])
 
     def test_default_sound_is_found_from_the_executable(self):
         # The program looks for bare sound names in ../share/vantusav beside its own directory.
@@ -390,6 +407,7 @@ def main():
     parser.add_argument("--qt-part", required=True, help="where the part on Qt is installed")
     parser.add_argument("--idle-part", required=True,
                         help="where the idle watcher's part is installed")
+    parser.add_argument("--core", required=True, help="where the core of them all is installed")
     ARGS, rest = parser.parse_known_args()
     with tempfile.TemporaryDirectory(prefix="vantusav-install-") as scratch:
         PREFIX = Path(scratch) / "prefix"

@@ -1,14 +1,14 @@
-// The about text: its outline, the project's title and version, and a licence notice that
-// says what LICENSE says.
+// The about text against what is said of it elsewhere: its outline, the title and version of
+// the project, and a licence notice that says what LICENSE says.
 
 #include "AboutText.h"
-
-#include "ProgramInfo.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,13 +28,42 @@ QString Section(const QString& heading) {
     return body.join(QLatin1Char(' '));
 }
 
-TEST(AboutTextTest, NamesTheProjectsTitleAndVersion) {
+// The about box's outline: 57 lines, the full title first, a line on its origin, the version
+// and date line, then credits, a distribution notice, a warranty disclaimer, two known
+// problems, a version history with 0.05b, 0.09b and 1.00, a pointer to another program of the
+// same makers, and contact lines.
+constexpr qsizetype kLines = 57;
+constexpr char kTitle[] = "Vantu Skelbin Screen Saver";
+const char* const kSectionsInOrder[] = {
+    "CREDITS",         "FREE DISTRIBUTION",         "NO WARRANTY", "KNOWN PROBLEMS",
+    "VERSION HISTORY", "ALSO FROM THE SAME MAKERS", "CONTACT"};
+
+TEST(AboutTextTest, FollowsTheOutlineTheDialogDescribes) {
     const QStringList lines = AboutLines();
-    ASSERT_EQ(lines.size(), AboutLineCount());
-    EXPECT_EQ(lines.first(), QLatin1String(kProgramTitle));
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("Version %1, December 2026").arg(QLatin1String(kProgramVersion))));
-    EXPECT_TRUE(lines.last().contains(QLatin1String(kProgramTitle)));
+    EXPECT_EQ(lines.size(), kLines);
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], QLatin1String(kTitle));
+    EXPECT_TRUE(lines[2].contains(QLatin1String("16-bit Windows")) ||
+                lines[3].contains(QLatin1String("16-bit Windows")))
+        << "a line on its origin";
+    EXPECT_TRUE(lines.contains(QStringLiteral("Version 1.00, December 2026")));
+    qsizetype previous = 0;
+    for (const char* heading : kSectionsInOrder) {
+        const qsizetype at = lines.indexOf(QLatin1String(heading));
+        EXPECT_GT(at, previous) << heading << " missing or out of order";
+        EXPECT_FALSE(Section(QLatin1String(heading)).isEmpty()) << heading << " is empty";
+        previous = std::max(previous, at);
+    }
+    const QString problems = Section(QStringLiteral("KNOWN PROBLEMS"));
+    EXPECT_TRUE(problems.startsWith(QLatin1String("1. "))) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QLatin1String(" 2. ")));
+    EXPECT_FALSE(problems.contains(QLatin1String(" 3. "))) << "two known problems";
+    const QString history = Section(QStringLiteral("VERSION HISTORY"));
+    const qsizetype first = history.indexOf(QLatin1String("0.05b "));
+    const qsizetype second = history.indexOf(QLatin1String("0.09b "));
+    const qsizetype last = history.indexOf(QLatin1String("1.00 "));
+    EXPECT_TRUE(first == 0 && second > first && last > second) << history.toStdString();
+    EXPECT_TRUE(lines.last().contains(QLatin1String(kTitle)));
     EXPECT_FALSE(AboutText().contains(QLatin1Char('{'))) << "a mark left unreplaced";
 }
 

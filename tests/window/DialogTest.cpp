@@ -1,5 +1,6 @@
 // The configuration dialog: choosing the cues' files and "Save && Close".
 
+#include "ExecutableDirectory.h"
 #include "FormFixture.h"
 
 #include "OpenDialog.h"

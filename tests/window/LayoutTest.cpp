@@ -16,6 +16,7 @@ struct Placement {
     const char* name;
     QRect bounds;
     bool visible;
+    bool fillsItsPlace = false; // paints all of its place (a control with a face of its own)
 };
 
 // Every visual component: where the layout puts it, and whether it shows at creation.
@@ -35,15 +36,15 @@ const Placement kPlacements[] = {
     {"LabelSlow", {136, 218, 25, 13}, true},
     {"LabelFast", {260, 218, 25, 13}, true},
     {"LabelSpeed", {164, 218, 97, 13}, true},
-    {"ButtonClose", {176, 240, 81, 25}, true},
+    {"ButtonClose", {176, 240, 81, 25}, true, true},
     {"MemoAbout", {136, 96, 293, 99}, true},
     {"CheckBoxBounceSound", {340, 224, 89, 21}, true},
-    {"ScrollBarSpeed", {136, 200, 149, 17}, true},
-    {"BitBtn_BounceFile", {312, 224, 25, 21}, true},
+    {"ScrollBarSpeed", {136, 200, 149, 17}, true, true},
+    {"BitBtn_BounceFile", {312, 224, 25, 21}, true, true},
     {"CheckBoxStartSound", {340, 200, 89, 21}, true},
     {"CheckBoxEndSound", {340, 248, 89, 21}, true},
-    {"BitBtn_EndFile", {312, 248, 25, 21}, true},
-    {"BitBtn_StartFile", {312, 200, 25, 21}, true},
+    {"BitBtn_EndFile", {312, 248, 25, 21}, true, true},
+    {"BitBtn_StartFile", {312, 200, 25, 21}, true, true},
 };
 
 class LayoutTest : public FormFixture {
@@ -57,16 +58,43 @@ protected:
     QWidget* Child(const char* name) {
         return FormMain->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
+    QImage Rendered() { return FormMain->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Where `w` paints in the window as drawn: the pixels that differ with it shown and hidden.
+    QRect PaintedBy(QWidget* w) {
+        const bool visible = w->isVisibleTo(FormMain);
+        w->setVisible(true);
+        const QImage shown = Rendered();
+        w->setVisible(false);
+        const QImage hidden = Rendered();
+        w->setVisible(visible);
+        QRect painted;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != hidden.pixel(x, y))
+                    painted |= QRect(x, y, 1, 1);
+        return painted;
+    }
 };
 
-TEST_F(LayoutTest, EveryComponentStandsWhereTheLayoutPutsItInCreationOrder) {
+// Checked by what the window draws, not by what the components say of themselves: a component
+// stands where it paints.
+TEST_F(LayoutTest, EveryComponentPaintsWhereTheLayoutPutsItInCreationOrder) {
     int previousIndex = -1;
     const QObjectList& stack = FormMain->children();
     for (const Placement& p : kPlacements) {
         QWidget* w = Child(p.name);
         ASSERT_NE(w, nullptr) << p.name;
-        EXPECT_EQ(w->geometry(), p.bounds) << p.name;
         EXPECT_EQ(w->isVisibleTo(FormMain), p.visible) << p.name;
+        const QRect painted = PaintedBy(w);
+        EXPECT_FALSE(painted.isEmpty()) << p.name << " paints nothing";
+        EXPECT_TRUE(p.bounds.contains(painted))
+            << p.name << " paints at " << painted.x() << ", " << painted.y() << " "
+            << painted.width() << " x " << painted.height();
+        // Whatever stands out of its background reaches from edge to edge of what it owns, for
+        // a component with a frame or a fill of its own.
+        if (p.fillsItsPlace) {
+            EXPECT_EQ(painted, p.bounds) << p.name;
+        }
         // Creation order is stacking order: a later component lies above an earlier one.
         const int index = static_cast<int>(stack.indexOf(w));
         EXPECT_GT(index, previousIndex) << p.name;
@@ -153,11 +181,10 @@ TEST_F(LayoutTest, ScrollBarTimerAndFileChooserSettings) {
 }
 
 TEST_F(LayoutTest, PicturesHaveTheirBitmapsAndTheButtonsTheGlyph) {
-    for (TSpriteFrame f :
-         {TSpriteFrame::Front, TSpriteFrame::Front5, TSpriteFrame::Front6, TSpriteFrame::Front7,
-          TSpriteFrame::Front8, TSpriteFrame::Right, TSpriteFrame::Left, TSpriteFrame::Sides,
-          TSpriteFrame::Corner, TSpriteFrame::Pic34, TSpriteFrame::Pic14}) {
-        TImage* image = FormMain->Frame(f);
+    for (size_t f = 0; f < kSpriteFrameCount; ++f) {
+        TImage* image = FormMain->Frame(static_cast<TSpriteFrame>(f));
+        ASSERT_NE(image, nullptr) << "frame " << f;
+        EXPECT_EQ(image->objectName(), QLatin1String(kSpriteFramePictures[f]));
         ASSERT_FALSE(image->Picture().Empty()) << image->objectName().toStdString();
         EXPECT_EQ(image->Picture().Size(), QSize(135, 269));
     }

@@ -23,15 +23,6 @@ const IndexedImage& find(const std::vector<Picture>& pictures, std::string_view 
     throw std::runtime_error("contact sheet: no picture " + std::string(path));
 }
 
-std::string_view fileOf(SpriteView view) {
-    for (const SpriteViewFile& f : kSpriteViewFiles) {
-        if (f.view == view) {
-            return f.fileName;
-        }
-    }
-    throw std::logic_error("sprite view without a file");
-}
-
 } // namespace
 
 RgbCanvas contactSheet(const std::vector<Picture>& pictures) {
@@ -58,7 +49,7 @@ RgbCanvas contactSheet(const std::vector<Picture>& pictures) {
     RgbCanvas sheet(width, height, kSheetGrey);
     for (int step = 0; step < kTurnSteps; ++step) {
         const IndexedImage& view =
-            find(pictures, fileOf(kTurnCycle[static_cast<std::size_t>(step)]));
+            find(pictures, spriteViewFile(kTurn[static_cast<std::size_t>(step)]));
         sheet.blit(view, kGap + (step % kStepsPerRow) * cellW, kGap + (step / kStepsPerRow) * cellH,
                    kSpriteScale);
     }

@@ -20,9 +20,10 @@ constexpr int kIconPngSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 std::vector<Picture> buildPictures() {
     std::vector<Picture> pictures;
     const BoxScene scene = spriteScene();
-    for (const SpriteViewFile& view : kSpriteViewFiles) {
-        pictures.push_back({std::string(view.fileName), FileFormat::Bmp4,
-                            renderSpriteView(scene, turnStepOf(view.view))});
+    for (int frame = 0; frame < kSpriteFrameCount; ++frame) {
+        const auto view = static_cast<SpriteView>(frame);
+        pictures.push_back(
+            {spriteViewFile(view), FileFormat::Bmp4, renderSpriteView(scene, turnStepOf(view))});
     }
     pictures.push_back({"ImageVantu.bmp", FileFormat::Bmp4, drawLogo()});
     pictures.push_back({"Speaker.bmp", FileFormat::Bmp4, drawSpeakerGlyph()});

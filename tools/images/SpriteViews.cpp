@@ -4,9 +4,13 @@
 
 namespace images {
 
+std::string spriteViewFile(SpriteView view) {
+    return std::string(kSpriteFramePictures[static_cast<std::size_t>(view)]) + ".bmp";
+}
+
 int turnStepOf(SpriteView view) {
     for (int step = 0; step < kTurnSteps; ++step) {
-        if (kTurnCycle[static_cast<std::size_t>(step)] == view) {
+        if (kTurn[static_cast<std::size_t>(step)] == view) {
             return step;
         }
     }

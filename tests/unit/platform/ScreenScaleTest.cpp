@@ -1,4 +1,5 @@
 #include "ScreenScale.h"
+#include "XftDpi.h"
 
 #include <gtest/gtest.h>
 

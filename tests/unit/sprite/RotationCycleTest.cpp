@@ -2,30 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <set>
 
 namespace {
 
 using F = TSpriteFrame;
 
-TEST(RotationCycle, ShowsTheSixteenPicturesInTurnAndWraps) {
-    const std::vector<F> expected = {F::Front,  F::Front6, F::Right, F::Front7, F::Sides,  F::Pic34,
-                                     F::Corner, F::Pic14,  F::Sides, F::Pic34,  F::Corner, F::Pic14,
-                                     F::Sides,  F::Front8, F::Left,  F::Front5};
+// Which picture each step shows is checked against the pictures themselves (assets' TurnTest);
+// here, that the cycle hands one picture on to the next, shows every picture, and wraps.
+TEST(RotationCycle, EachStepHidesWhatTheLastShowedAndATurnShowsAllElevenAndWraps) {
+    const F lastOfTurn = CycleStepFor(kFrameStepCount).show;
     uint16_t step = kFirstFrameStep;
-    F shown = F::Front5; // before step 1 nothing is shown; step 1 hides Front5
+    F shown = lastOfTurn; // step 1 hides what the turn's last step showed
     for (int turn = 0; turn < 2; ++turn) {
-        for (size_t i = 0; i < expected.size(); ++i) {
+        std::set<F> seen;
+        for (int i = 0; i < kFrameStepCount; ++i) {
             const TCycleStep s = CycleStepFor(step);
             ASSERT_FALSE(s.hideAll) << step;
-            // Each step hides exactly what the previous one showed.
             EXPECT_EQ(s.hide, shown) << "step " << step;
-            EXPECT_EQ(s.show, expected[i]) << "step " << step;
+            EXPECT_NE(s.show, s.hide) << "step " << step;
+            seen.insert(s.show);
             shown = s.show;
             step = s.next;
         }
         EXPECT_EQ(step, kFirstFrameStep) << "a turn is 16 steps";
+        EXPECT_EQ(seen.size(), size_t{kSpriteFrameCount}) << "every picture shows in a turn";
     }
+    EXPECT_EQ(kFrameStepCount, 16);
 }
 
 TEST(RotationCycle, AnyStepOutsideTheCycleHidesAllAndRestarts) {

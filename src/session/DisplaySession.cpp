@@ -1,6 +1,7 @@
 #include "DisplaySession.h"
 
 #include "CompositorSocket.h"
+#include "Environment.h"
 #include "ProgramInfo.h"
 #include "SessionChoice.h"
 
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 // The value of Qt's option `name` (given as -name or --name), when the command line has it.
 std::string QtOption(int argc, char** argv, const char* name) {
@@ -122,8 +118,8 @@ std::vector<pid_t> XServerKin(xcb_connection_t* c) {
 bool WaylandAnswers(wl_display*& waylandConnection) {
     // A name without a directory lies in the runtime directory; without one there is nothing to
     // find (and libwayland would say so on the standard error).
-    const std::string name = Env("WAYLAND_DISPLAY");
-    if (name.rfind('/', 0) != 0 && Env("XDG_RUNTIME_DIR").empty())
+    const std::string name = EnvironmentValue("WAYLAND_DISPLAY");
+    if (name.rfind('/', 0) != 0 && EnvironmentValue("XDG_RUNTIME_DIR").empty())
         return false;
     if (!waylandConnection)
         waylandConnection = wl_display_connect(nullptr);
@@ -132,16 +128,19 @@ bool WaylandAnswers(wl_display*& waylandConnection) {
 
 } // namespace
 
+std::string NamedXDisplay(int argc, char** argv) {
+    const std::string option = QtOption(argc, argv, "display");
+    return option.empty() ? EnvironmentValue("DISPLAY") : option;
+}
+
 std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv, bool coversScreen) {
     DisplaySession session;
     SessionEnvironment environment;
     environment.qtPlatform = QtOption(argc, argv, "platform");
     if (environment.qtPlatform.empty())
-        environment.qtPlatform = Env("QT_QPA_PLATFORM");
-    environment.display = QtOption(argc, argv, "display");
-    if (environment.display.empty())
-        environment.display = Env("DISPLAY");
-    environment.waylandDisplay = Env("WAYLAND_DISPLAY");
+        environment.qtPlatform = EnvironmentValue("QT_QPA_PLATFORM");
+    environment.display = NamedXDisplay(argc, argv);
+    environment.waylandDisplay = EnvironmentValue("WAYLAND_DISPLAY");
     std::optional<bool> x;
     environment.xAnswers = [&] {
         if (!x)
@@ -150,11 +149,11 @@ std::optional<DisplaySession> ChooseDisplaySession(int argc, char** argv, bool c
     };
     environment.waylandAnswers = [&] { return WaylandAnswers(session.waylandConnection_); };
     environment.coversScreen = coversScreen;
-    environment.sessionType = Env("XDG_SESSION_TYPE");
+    environment.sessionType = EnvironmentValue("XDG_SESSION_TYPE");
     environment.xIsXwayland = [&] { return IsXwayland(session.xConnection_); };
     environment.findCompositor = [&] {
-        FoundCompositor found =
-            FindCompositor(Env("XDG_RUNTIME_DIR"), geteuid(), XServerKin(session.xConnection_));
+        FoundCompositor found = FindCompositor(EnvironmentValue("XDG_RUNTIME_DIR"), geteuid(),
+                                               XServerKin(session.xConnection_));
         if (session.waylandConnection_)
             wl_display_disconnect(session.waylandConnection_); // one asked for Qt's platform
         session.waylandConnection_ = found.connection;

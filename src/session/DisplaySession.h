@@ -50,6 +50,10 @@ private:
     xcb_connection_t* xConnection_ = nullptr;
 };
 
+// The X display the command line names (Qt's option -display), else DISPLAY; empty when neither
+// does. Qt's X platform takes the same.
+std::string NamedXDisplay(int argc, char** argv);
+
 // Sets up Qt's platform for the session; `coversScreen` when the saver is to cover the screen
 // itself. Empty when there is no display to connect to, or none the saver may cover; the reason
 // has then been printed as one line.

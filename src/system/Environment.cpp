@@ -1,0 +1,8 @@
+#include "Environment.h"
+
+#include <cstdlib>
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
