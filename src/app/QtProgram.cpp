@@ -73,7 +73,7 @@ extern "C" __attribute__((visibility("default"))) int VantusavRunOnQt(QtProgramS
     SetCommandLine(start.argc, start.argv);
     // Decided once, before Qt starts: it chooses Qt's platform.
     std::optional<DisplayBackEnd> display;
-    display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.curtain));
+    display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.wayland));
     const int code = RunApplication(start.argc, start.argv, *display);
     display.reset(); // its connections end once nothing on them is left
 

@@ -5,7 +5,7 @@
 
 #include "DisplaySession.h"
 #include "QtProgramEntry.h"
-#include "WaylandCurtain.h"
+#include "WaylandClient.h"
 
 #include <functional>
 #include <memory>
@@ -17,9 +17,10 @@ struct QtProgramStart {
     bool fullScreenSaver = false;
     // The display system chosen, with the connections that found it.
     DisplaySession session;
-    // Black over every output of the Wayland session, put up on the session's connection for a
-    // saver that will draw there itself; null otherwise.
-    std::unique_ptr<WaylandCurtain> curtain;
+    // The program's client of the Wayland compositor, on the session's connection, for a saver
+    // that will draw there itself (its curtain down over every output where the compositor has
+    // the layer shell); null otherwise. After `session`: it goes before the connection.
+    std::unique_ptr<WaylandClient> wayland;
     // Called once the window has gone: a new start may come while the end cue plays out.
     std::function<void()> windowGone;
 };

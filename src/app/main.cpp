@@ -15,6 +15,7 @@
 #include "SingleInstance.h"
 #include "StandardStreams.h"
 #include "StoredSpeed.h"
+#include "WaylandClient.h"
 #include "WaylandCurtain.h"
 
 #include <cstdio>
@@ -72,8 +73,11 @@ int main(int argc, char** argv) {
     start.fullScreenSaver = SaverReachesFullScreen();
     // Where the saver will draw on the compositor by itself, the screen is black before Qt is
     // loaded; the saver's own surfaces take its place.
-    if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)
-        start.curtain = WaylandCurtain::Lower(session->HeldWaylandConnection());
+    if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform) {
+        start.wayland = WaylandClient::Connect(session->HeldWaylandConnection());
+        if (start.wayland && start.wayland->layerShell && !LowerCurtain(*start.wayland))
+            start.wayland.reset(); // the compositor stopped answering
+    }
     start.session = std::move(*session);
     session.reset();
     // The window has gone; a new start may come while the end cue plays out.

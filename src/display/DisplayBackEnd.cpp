@@ -2,6 +2,7 @@
 
 #include "HostWindow.h"
 #include "QtSaverSurface.h"
+#include "WaylandClient.h"
 #include "WaylandCurtain.h"
 #include "WaylandSaverSurface.h"
 #include "X11Connection.h"
@@ -38,15 +39,18 @@ std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session) {
 DisplayBackEnd::DisplayBackEnd() = default;
 
 DisplayBackEnd::DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
-                               std::unique_ptr<WaylandCurtain> curtain)
-    : session_(std::move(session)), curtain_(std::move(curtain)) {
+                               std::unique_ptr<WaylandClient> wayland)
+    : session_(std::move(session)), wayland_(std::move(wayland)) {
     if (!fullScreenSaver) {
-        curtain_.reset();
+        wayland_.reset();
         session_.CloseProbes(); // the dialog: Qt opens connections of its own
         return;
     }
-    if (session_.wayland && session_.programChoseQtPlatform &&
-        (curtain_ || WaylandSaverSurface::CanCover(session_.HeldWaylandConnection()))) {
+    if (session_.wayland && session_.programChoseQtPlatform && !wayland_)
+        wayland_ = WaylandClient::Connect(session_.HeldWaylandConnection());
+    if (wayland_ && !wayland_->CanCover())
+        wayland_.reset();
+    if (wayland_) {
         kind_ = Kind::OwnWayland;
     } else if ((x11_ = OwnX11Connection(session_))) {
         kind_ = Kind::OwnX11;
@@ -62,7 +66,8 @@ DisplayBackEnd::DisplayBackEnd(std::unique_ptr<X11OwnConnection> own)
 DisplayBackEnd::~DisplayBackEnd() = default;
 
 void DisplayBackEnd::MainWindowShown() {
-    curtain_.reset();
+    if (wayland_)
+        LiftCurtain(*wayland_);
 }
 
 void DisplayBackEnd::PumpEvents(std::function<void(int error)> broken) {
@@ -86,8 +91,8 @@ std::unique_ptr<SaverSurface> DisplayBackEnd::MakeScreenSurface(QWidget* form, b
         return replacement(pictures, client);
     if (session_.wayland)
         if (auto surface =
-                WaylandSaverSurface::Create(session_.TakeWaylandConnection(), form->windowTitle(),
-                                            pictures, client, std::move(curtain_)))
+                WaylandSaverSurface::Create(session_.TakeWaylandConnection(), std::move(wayland_),
+                                            form->windowTitle(), pictures, client))
             return surface;
     if (xcb_connection_t* c = X11())
         if (auto window = X11SaverWindow::OverScreen(c, x11_ != nullptr, form->windowTitle(),

@@ -20,7 +20,7 @@
 #include <optional>
 
 class QWidget;
-class WaylandCurtain;
+class WaylandClient;
 class X11OwnConnection;
 struct xcb_connection_t;
 
@@ -38,11 +38,12 @@ public:
     // Before Qt starts, in the session chosen. A saver presented full screen draws on a
     // connection of its own where the program chose Qt's platform itself and the display
     // system offers what the saver's surface needs; Qt's minimal platform is set then.
-    // Connections of the session not needed are closed. `curtain`, black put up on the
-    // session's Wayland connection, says the compositor has what the saver needs; it stays until
-    // the saver's surface is up, or until the main window has been shown.
+    // Connections of the session not needed are closed. `wayland`, the start's client on the
+    // session's Wayland connection (null: one is made here if needed), goes to the saver's
+    // surface; its curtain stays until that surface is up, or until the main window has been
+    // shown.
     DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
-                   std::unique_ptr<WaylandCurtain> curtain);
+                   std::unique_ptr<WaylandClient> wayland);
     // On a connection of the program's own to an X server, whatever Qt runs on.
     explicit DisplayBackEnd(std::unique_ptr<X11OwnConnection> own);
     DisplayBackEnd(const DisplayBackEnd&) = delete;
@@ -81,6 +82,6 @@ public:
 private:
     Kind kind_ = Kind::QtWindows;
     DisplaySession session_;
-    std::unique_ptr<WaylandCurtain> curtain_; // on session_'s connection: goes before it
+    std::unique_ptr<WaylandClient> wayland_; // on session_'s connection: goes before it
     std::unique_ptr<X11OwnConnection> x11_;
 };

@@ -1,7 +1,9 @@
 #pragma once
-// One seat of a Wayland compositor as the saver hears it: its pointer and its keyboard, and what
-// the saver keeps of each. Input on any seat ends the saver, so every seat is heard.
+// One seat of a Wayland compositor as the saver hears it: its pointer and its keyboard, each
+// got while the seat has one and released with it, and what the saver keeps of each. Input on
+// any seat ends the saver, so every seat is heard.
 
+#include "SaverKeys.h"
 #include "WaylandKeyboard.h"
 
 #include <cstdint>
@@ -10,12 +12,22 @@ struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
 struct wl_surface;
-class WaylandSaverSurface;
+class WaylandBound;
 struct WaylandOutput;
 
 struct WaylandSeat {
-    WaylandSaverSurface* owner = nullptr;
-    uint32_t name = 0;
+    // Binds the global `name` of `version`; released, with its pointer and keyboard, when
+    // destroyed.
+    WaylandSeat(WaylandBound& client, uint32_t name, uint32_t version);
+    ~WaylandSeat();
+    WaylandSeat(const WaylandSeat&) = delete;
+    WaylandSeat& operator=(const WaylandSeat&) = delete;
+
+    // What the seat has now.
+    void Capabilities(uint32_t capabilities);
+
+    WaylandBound& client;
+    const uint32_t name;
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
