@@ -4,9 +4,11 @@ box moving inside the new, smaller area (up to its right edge, never beyond it),
 goes on. An output taken away while a long start cue plays, before the saver's own surfaces are
 up: the curtain holds the output left until the saver's own black is on it. With a keyboard (the
 outer sway in an X server), the keyboard stays with the saver when the output whose surface had
-it goes: a window under the saver gets no key, and the next key ends the saver."""
+it goes: a window under the saver gets no key, and the next key ends the saver; and the pointer,
+on the output that goes, moved onto the output left ends the saver as any movement does."""
 
 import os
+import re
 import time
 import unittest
 
@@ -15,7 +17,7 @@ import xwindows
 from test_wayland_start import ATTACHED, DESTROYED, WATCH, layer_surfaces
 from wayland import shows_desktop
 from windowedchecks import KeyWindow, KeyWindowTest
-from nestedsway import OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
+from nestedsway import OUTPUT_HEIGHT, OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
 from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
 from wayland import settle
 from xharness import WINDOW_SECONDS, wait_until
@@ -123,6 +125,31 @@ class WaylandOutputRemovalWithKeyboard(NestedSwayTest):
         xwindows.keys(self.x, "a")
         self.assert_ends(program)
         self.assertEqual(window.keys(), [], "the key reached the window under the saver")
+
+    def test_the_pointer_on_the_output_that_goes_then_moved_ends_the_saver(self):
+        # Over the output that goes before the saver starts: its entry there is no movement.
+        self.point_into(REMOVED)
+        program = self.start_saver()
+        self.wait_for_sprite()
+        self.session.remove_output(REMOVED)
+        settle()
+        self.assertTrue(program.running(), program.describe())
+        self.point_into(KEPT)
+        self.assert_ends(program)
+
+    def point_into(self, inner):
+        """The X pointer into the middle of the outer sway's X window that shows the inner
+        output `inner`, told by its width (the windows are unnamed and lie one over the other:
+        that one raised first)."""
+        width = dict((name, w) for name, _x, w in OUTPUTS)[inner]
+        tree = self.x.run(["xwininfo", "-root", "-tree"])
+        found = re.findall(rf"^\s*(0x[0-9a-f]+) .*\s{width}x{OUTPUT_HEIGHT}\+", tree, re.M)
+        self.assertEqual(1, len(found), f"the outer sway's X window {width} wide: {tree}")
+        self.x.run(["xdotool", "windowraise", found[0]])
+        settle()
+        self.x.run(["xdotool", "mousemove", "--window", found[0], str(width // 2),
+                    str(OUTPUT_HEIGHT // 2)])
+        settle()
 
 
 if __name__ == "__main__":
