@@ -86,20 +86,32 @@ xcb_connection_t* DisplayBackEnd::X11() const {
 
 std::unique_ptr<SaverSurface> DisplayBackEnd::MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                                 SaverPictures pictures,
-                                                                SaverSurfaceClient& client) {
+                                                                SaverSurfaceClient& client,
+                                                                std::string& refusal) {
     if (const ScreenSurfaceFactory& replacement = ScreenSurfaceHook.Get())
         return replacement(pictures, client);
-    if (session_.wayland)
+    const auto refused = [&refusal](const std::string& why) {
+        refusal += (refusal.empty() ? "" : "; ") + why;
+    };
+    if (session_.wayland) {
+        std::string why;
         if (auto surface =
                 WaylandSaverSurface::Create(session_.TakeWaylandConnection(), std::move(wayland_),
-                                            form->windowTitle(), pictures, client))
+                                            form->windowTitle(), pictures, client, why))
             return surface;
-    if (xcb_connection_t* c = X11())
+        refused(why);
+    }
+    if (xcb_connection_t* c = X11()) {
         if (auto window = X11SaverWindow::OverScreen(c, x11_ != nullptr, form->windowTitle(),
                                                      pictures, client))
             return window;
-    if (QtShowsNoWindows())
+        refused("the X server's visual cannot show the pictures");
+    }
+    if (QtShowsNoWindows()) {
+        if (refusal.empty())
+            refused("no display system to show the saver on, and Qt's windows would not be seen");
         return nullptr; // Qt's window would never be seen, nor hear a key
+    }
     return std::make_unique<QtSaverSurface>(form, stayOnTop);
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QWidget;
 class WaylandClient;
@@ -61,10 +62,12 @@ public:
     void StopEvents();
 
     // The saver's surface over every screen. `form` is what Qt shows where no display system of
-    // ours serves. Null when the display system refused it where no Qt window would be seen.
+    // ours serves. Null when the display system refused it where no Qt window would be seen,
+    // with why in `refusal` (each display system tried, in the order tried).
     std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                     SaverPictures pictures,
-                                                    SaverSurfaceClient& client);
+                                                    SaverSurfaceClient& client,
+                                                    std::string& refusal);
     // Inside a saver host's window (an X window); null when it has gone. The client hears the
     // window's size at once.
     std::unique_ptr<SaverSurface> MakeHostSurface(quintptr host, const QString& title,

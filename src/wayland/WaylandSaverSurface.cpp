@@ -78,24 +78,35 @@ const wl_callback_listener kActivationCheck{
 std::unique_ptr<WaylandSaverSurface>
 WaylandSaverSurface::Create(wl_display* display, std::unique_ptr<WaylandClient> client,
                             const QString& title, SaverPictures pictures,
-                            SaverSurfaceClient& surfaceClient) {
+                            SaverSurfaceClient& surfaceClient, std::string& refusal) {
     if (!display) {
         client.reset(); // it was on no connection of ours
         display = wl_display_connect(nullptr);
     }
-    if (!display)
+    if (!display) {
+        refusal = "no Wayland compositor to connect to";
         return nullptr;
+    }
     auto connection = std::make_unique<WaylandConnection>(display);
     if (!client)
         client = WaylandClient::Connect(display);
-    if (!client || !EnoughToCover(client->compositor, client->subcompositor, client->shm,
-                                  client->layerShell, client->wmBase))
+    if (!client) {
+        refusal = "the Wayland compositor did not answer";
         return nullptr;
+    }
+    if (!EnoughToCover(client->compositor, client->subcompositor, client->shm, client->layerShell,
+                       client->wmBase)) {
+        refusal = "the Wayland compositor offers no way to cover an output (surfaces, "
+                  "subsurfaces, shared memory, and the layer shell or xdg-shell)";
+        return nullptr;
+    }
     std::unique_ptr<WaylandSaverSurface> surface(new WaylandSaverSurface(
         std::move(connection), std::move(client), title, pictures, surfaceClient));
     surface->UpdateArea();
-    if (surface->area_.Empty())
+    if (surface->area_.Empty()) {
+        refusal = "no output of the Wayland compositor has a size";
         return nullptr;
+    }
     surface->connection_->Serve();
     return surface;
 }
@@ -111,7 +122,7 @@ WaylandSaverSurface::WaylandSaverSurface(std::unique_ptr<WaylandConnection> conn
     pictureBuffers_ = std::make_unique<WaylandPictures>(wayland_->shm, wayland_->compositor);
     connection_->OnLost([this] {
         if (!hidden_)
-            client_.SurfaceGone(); // the compositor went away: nothing will show the saver
+            client_.SurfaceLost(); // the compositor went away: nothing will show the saver
     });
     keyboardDeadline_.setSingleShot(true);
     keyboardDeadline_.setInterval(kKeyboardDeadlineMs);
@@ -149,10 +160,6 @@ void WaylandSaverSurface::OutputChanged(WaylandOutput& output) {
 }
 
 void WaylandSaverSurface::OutputGoing(WaylandOutput& output) {
-    // No seat's pointer is on it any more: the next movement is on another output.
-    for (const auto& seat : seats_)
-        if (seat->pointerOutput == &output)
-            seat->pointerOutput = nullptr;
     Uncover(output);
 }
 
@@ -188,7 +195,7 @@ void WaylandSaverSurface::CoverConfigured(WaylandOutput& o, int width, int heigh
 }
 
 void WaylandSaverSurface::CoverCloseAsked() {
-    QTimer::singleShot(0, this, [this] { client_.SurfaceGone(); });
+    QTimer::singleShot(0, this, [this] { client_.SurfaceCloseAsked(); });
 }
 
 // In the same batch of requests as the last output's own black: the compositor draws no frame
@@ -351,21 +358,30 @@ void WaylandSaverSurface::PointerEntered(WaylandSeat& seat, uint32_t serial, wl_
                                          double x, double y) {
     // No pointer over the saver, from the first moment on.
     wl_pointer_set_cursor(seat.pointer, serial, nullptr, 0, 0);
-    seat.pointerOutput = nullptr;
-    for (const auto& output : wayland_->outputs)
-        if (output->cover && output->cover->background == surface)
-            seat.pointerOutput = output.get();
+    seat.pointerOn = surface;
     seat.pointerX = x;
     seat.pointerY = y;
     // The pointer over the saver when it appears has not moved: the first report comes with
     // the first movement. Entering another output's surface later is a movement, though.
-    if (seat.pointerEnteredBefore && seat.pointerOutput && Showing())
-        client_.SurfaceMove(MouseShift(seat), AreaPoint(seat));
+    if (seat.pointerEnteredBefore && Showing())
+        if (const WaylandOutput* output = PointerOutput(seat))
+            client_.SurfaceMove(MouseShift(seat), AreaPoint(seat, *output));
     seat.pointerEnteredBefore = true;
 }
 
-QPoint WaylandSaverSurface::AreaPoint(const WaylandSeat& seat) const {
-    const LayoutRect o = WindowPlace(*seat.pointerOutput);
+// Found from the surface each time: an output that goes takes its surfaces with it, and no seat
+// keeps a pointer to it.
+WaylandOutput* WaylandSaverSurface::PointerOutput(const WaylandSeat& seat) const {
+    if (!seat.pointerOn)
+        return nullptr;
+    for (const auto& output : wayland_->outputs)
+        if (output->cover && output->cover->background == seat.pointerOn)
+            return output.get();
+    return nullptr;
+}
+
+QPoint WaylandSaverSurface::AreaPoint(const WaylandSeat& seat, const WaylandOutput& output) const {
+    const LayoutRect o = WindowPlace(output);
     return {o.x - area_.x + static_cast<int>(std::floor(seat.pointerX)),
             o.y - area_.y + static_cast<int>(std::floor(seat.pointerY))};
 }
@@ -375,8 +391,8 @@ TShiftState WaylandSaverSurface::MouseShift(const WaylandSeat& seat) const {
 }
 
 void WaylandSaverSurface::PointerMoved(WaylandSeat& seat) {
-    if (seat.pointerOutput && Showing())
-        client_.SurfaceMove(MouseShift(seat), AreaPoint(seat));
+    if (const WaylandOutput* output = PointerOutput(seat); output && Showing())
+        client_.SurfaceMove(MouseShift(seat), AreaPoint(seat, *output));
 }
 
 void WaylandSaverSurface::PointerButton(WaylandSeat& seat, uint32_t button, bool pressed) {
@@ -397,14 +413,14 @@ void WaylandSaverSurface::PointerButton(WaylandSeat& seat, uint32_t button, bool
     seat.buttonsHeld.Set(which, pressed);
     if (!pressed)
         return;
-    if (seat.pointerOutput && Showing())
-        client_.SurfacePress(which, MouseShift(seat), AreaPoint(seat));
+    if (const WaylandOutput* output = PointerOutput(seat); output && Showing())
+        client_.SurfacePress(which, MouseShift(seat), AreaPoint(seat, *output));
 }
 
 // A turn of the wheel counts as a button press, as it does under X.
 void WaylandSaverSurface::PointerWheel(WaylandSeat& seat) {
-    if (seat.pointerOutput && Showing())
-        client_.SurfacePress(TMouseButton::mbExtra, MouseShift(seat), AreaPoint(seat));
+    if (const WaylandOutput* output = PointerOutput(seat); output && Showing())
+        client_.SurfacePress(TMouseButton::mbExtra, MouseShift(seat), AreaPoint(seat, *output));
 }
 
 void WaylandSaverSurface::Key(WaylandSeat& seat, uint32_t key, bool pressed) {
@@ -558,8 +574,8 @@ WaylandSaverSurface::ActivationTarget WaylandSaverSurface::ActivationTargetNow()
     const auto mapped = [](const WaylandOutput* o) { return o && o->cover && o->cover->mapped; };
     const auto& seats = seats_;
     for (const auto& seat : seats)
-        if (mapped(seat->pointerOutput))
-            return {seat->seat, seat->pointerOutput->cover->background};
+        if (const WaylandOutput* output = PointerOutput(*seat); mapped(output))
+            return {seat->seat, output->cover->background};
     for (const auto& seat : seats)
         if (seat->keyboardWasOn)
             return {seat->seat, seat->keyboardWasOn};
@@ -585,6 +601,6 @@ void WaylandSaverSurface::EndForLostInput() {
         return;
     QTimer::singleShot(0, this, [this] {
         if (Showing())
-            client_.SurfaceGone();
+            client_.SurfaceInputLost();
     });
 }

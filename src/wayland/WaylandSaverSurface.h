@@ -41,13 +41,12 @@ class WaylandSaverSurface : public QObject, public SaverSurface, private Wayland
 public:
     // On `display`, which it takes over, and `client` on it, which the start made (its curtain,
     // if down, goes once the surface's own black is on every output, or with the surface, or at
-    // once when there is none); without them, on a connection and a client of its own. Null when
-    // there is no compositor to talk to, it offers no way to cover an output, or no output has
-    // a size.
-    static std::unique_ptr<WaylandSaverSurface> Create(wl_display* display,
-                                                       std::unique_ptr<WaylandClient> client,
-                                                       const QString& title, SaverPictures pictures,
-                                                       SaverSurfaceClient& surfaceClient);
+    // once when there is none); without them, on a connection and a client of its own. Null,
+    // with why in `refusal`, when there is no compositor to talk to, it does not answer, it
+    // offers no way to cover an output, or no output has a size.
+    static std::unique_ptr<WaylandSaverSurface>
+    Create(wl_display* display, std::unique_ptr<WaylandClient> client, const QString& title,
+           SaverPictures pictures, SaverSurfaceClient& surfaceClient, std::string& refusal);
     ~WaylandSaverSurface() override;
 
     void Show() override;
@@ -89,7 +88,8 @@ private:
     void PointerButton(WaylandSeat& seat, uint32_t button, bool pressed) override;
     void PointerWheel(WaylandSeat& seat) override;
     void Key(WaylandSeat& seat, uint32_t key, bool pressed) override;
-    QPoint AreaPoint(const WaylandSeat& seat) const;
+    WaylandOutput* PointerOutput(const WaylandSeat& seat) const; // null off the saver's outputs
+    QPoint AreaPoint(const WaylandSeat& seat, const WaylandOutput& output) const;
     TShiftState MouseShift(const WaylandSeat& seat) const;
 
     // Whether the saver still keeps input from the windows under it.

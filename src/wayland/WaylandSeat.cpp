@@ -32,7 +32,7 @@ void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface,
 }
 
 void PointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
-    SeatOf(data).pointerOutput = nullptr;
+    SeatOf(data).pointerOn = nullptr;
 }
 
 void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -132,7 +132,7 @@ void WaylandSeat::Capabilities(uint32_t capabilities) {
         wl_pointer_add_listener(pointer, &kPointer, this);
     } else if (!hasPointer && pointer) {
         Release(pointer);
-        pointerOutput = nullptr;
+        pointerOn = nullptr;
     }
     if (hasKeyboard && !keyboard) {
         keyboard = wl_seat_get_keyboard(seat);

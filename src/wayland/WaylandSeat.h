@@ -13,7 +13,6 @@ struct wl_pointer;
 struct wl_seat;
 struct wl_surface;
 class WaylandBound;
-struct WaylandOutput;
 
 struct WaylandSeat {
     // Binds the global `name` of `version`; released, with its pointer and keyboard, when
@@ -33,8 +32,8 @@ struct WaylandSeat {
     wl_keyboard* keyboard = nullptr;
     WaylandKeyboard keys; // this keyboard's own keymap and modifiers
 
-    WaylandOutput* pointerOutput = nullptr; // the output whose surface has the pointer
-    double pointerX = 0;                    // on that output's surface
+    wl_surface* pointerOn = nullptr; // the saver's surface the pointer is on; null elsewhere
+    double pointerX = 0;             // on that surface
     double pointerY = 0;
     ButtonsHeld buttonsHeld;
     bool pointerEnteredBefore = false;
