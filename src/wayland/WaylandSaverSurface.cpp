@@ -3,12 +3,12 @@
 #include "InputHold.h"
 #include "KeysymKey.h"
 #include "ScreenScale.h"
-#include "WaylandBuffers.h"
 #include "WaylandConnection.h"
 #include "WaylandCover.h"
 #include "WaylandCurtain.h"
 #include "WaylandGlobals.h"
 #include "WaylandOutput.h"
+#include "WaylandPictures.h"
 #include "WaylandSeat.h"
 
 #include <QCoreApplication>
