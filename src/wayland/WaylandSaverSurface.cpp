@@ -88,20 +88,21 @@ WaylandSaverSurface::Create(wl_display* display, std::unique_ptr<WaylandClient> 
         return nullptr;
     }
     auto connection = std::make_unique<WaylandConnection>(display);
-    if (!client)
-        client = WaylandClient::Connect(display);
-    if (!client) {
+    // Declared after the connection, so that on a refusal it goes first.
+    std::unique_ptr<WaylandClient> wayland =
+        client ? std::move(client) : WaylandClient::Connect(display);
+    if (!wayland) {
         refusal = "the Wayland compositor did not answer";
         return nullptr;
     }
-    if (!EnoughToCover(client->compositor, client->subcompositor, client->shm, client->layerShell,
-                       client->wmBase)) {
+    if (!EnoughToCover(wayland->compositor, wayland->subcompositor, wayland->shm,
+                       wayland->layerShell, wayland->wmBase)) {
         refusal = "the Wayland compositor offers no way to cover an output (surfaces, "
                   "subsurfaces, shared memory, and the layer shell or xdg-shell)";
         return nullptr;
     }
     std::unique_ptr<WaylandSaverSurface> surface(new WaylandSaverSurface(
-        std::move(connection), std::move(client), title, pictures, surfaceClient));
+        std::move(connection), std::move(wayland), title, pictures, surfaceClient));
     surface->UpdateArea();
     if (surface->area_.Empty()) {
         refusal = "no output of the Wayland compositor has a size";

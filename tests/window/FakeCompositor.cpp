@@ -172,7 +172,9 @@ struct FakeCompositor::State {
     }
 };
 
-FakeCompositor::FakeCompositor() : state_(std::make_unique<State>()) {
+FakeCompositor::FakeCompositor() : FakeCompositor(Offers{}) {}
+
+FakeCompositor::FakeCompositor(Offers offers) : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.display = wl_display_create();
     s.loop = wl_display_get_event_loop(s.display);
@@ -181,9 +183,12 @@ FakeCompositor::FakeCompositor() : state_(std::make_unique<State>()) {
                      State::BindAs<&wl_compositor_interface>);
     wl_global_create(s.display, &wl_subcompositor_interface, 1, &s,
                      State::BindAs<&wl_subcompositor_interface>);
-    wl_global_create(s.display, &xdg_wm_base_interface, 2, &s,
-                     State::BindAs<&xdg_wm_base_interface>);
-    wl_global_create(s.display, &wl_output_interface, 3, &s, State::BindAs<&wl_output_interface>);
+    if (offers.shell)
+        wl_global_create(s.display, &xdg_wm_base_interface, 2, &s,
+                         State::BindAs<&xdg_wm_base_interface>);
+    if (offers.output)
+        wl_global_create(s.display, &wl_output_interface, 3, &s,
+                         State::BindAs<&wl_output_interface>);
     wl_global_create(s.display, &wl_seat_interface, 5, &s, State::BindAs<&wl_seat_interface>);
     int fds[2];
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);

@@ -8,7 +8,13 @@
 
 class FakeCompositor {
 public:
+    // What it offers besides surfaces, shared memory and the seat.
+    struct Offers {
+        bool shell = true;  // xdg-shell
+        bool output = true; // one output with a size
+    };
     FakeCompositor();
+    explicit FakeCompositor(Offers offers);
     ~FakeCompositor();
     FakeCompositor(const FakeCompositor&) = delete;
     FakeCompositor& operator=(const FakeCompositor&) = delete;

@@ -1,6 +1,7 @@
-// The saver's full-screen window where the compositor has no layer shell (and no way for the
-// saver to take the top back): the window no longer the active one ends the saver, though the
-// keyboard stays with it, as the next key could go to whichever window took the top.
+// The saver's surface against a fake compositor: where there is no layer shell (and no way for
+// the saver to take the top back), its full-screen window no longer the active one ends the
+// saver, though the keyboard stays with it, as the next key could go to whichever window took
+// the top; and each refusal of the compositor's side says why.
 
 #include "FakeCompositor.h"
 #include "SaverSurface.h"
@@ -14,7 +15,10 @@
 
 #include <wayland-client-core.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,4 +75,49 @@ TEST(WaylandFallbackTest, LosingActivatedEndsTheSaverEvenWithTheKeyboardKept) {
         EXPECT_FALSE(client.lost) << c.name;
         surface.reset();
     }
+}
+
+// Each reason the compositor's side refuses the saver's surface says which it was.
+TEST(WaylandFallbackTest, EachRefusalSaysWhy) {
+    const struct {
+        const char* name;
+        FakeCompositor::Offers offers;
+        const char* says;
+    } cases[] = {
+        {"no shell", {.shell = false}, "offers no way to cover an output"},
+        {"no output", {.output = false}, "no output of the Wayland compositor has a size"},
+    };
+    for (const auto& c : cases) {
+        FakeCompositor compositor(c.offers);
+        Ends client;
+        std::string refusal;
+        EXPECT_FALSE(
+            WaylandSaverSurface::Create(wl_display_connect_to_fd(compositor.TakeClientFd()),
+                                        nullptr, "test", {}, client, refusal))
+            << c.name;
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << c.name << ": " << refusal;
+    }
+    {
+        // A compositor's end closed before the saver asks it anything.
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        close(fds[0]);
+        Ends client;
+        std::string refusal;
+        EXPECT_FALSE(WaylandSaverSurface::Create(wl_display_connect_to_fd(fds[1]), nullptr, "test",
+                                                 {}, client, refusal));
+        EXPECT_NE(refusal.find("did not answer"), std::string::npos) << refusal;
+    }
+    // No compositor at all: the name to connect to names nothing.
+    const char* before = std::getenv("WAYLAND_DISPLAY");
+    const std::string kept = before ? before : "";
+    setenv("WAYLAND_DISPLAY", "/nonexistent/vantusav-test-wayland", 1);
+    Ends client;
+    std::string refusal;
+    EXPECT_FALSE(WaylandSaverSurface::Create(nullptr, nullptr, "test", {}, client, refusal));
+    EXPECT_NE(refusal.find("no Wayland compositor to connect to"), std::string::npos) << refusal;
+    if (before)
+        setenv("WAYLAND_DISPLAY", kept.c_str(), 1);
+    else
+        unsetenv("WAYLAND_DISPLAY");
 }
