@@ -1,6 +1,6 @@
 """The start of a saver in a Wayland session: every output is black before Qt is loaded (a
 curtain of layer surfaces put up by the start), the saver's own surfaces then take its place and
-the curtain goes; the curtain's black is attached once, however often sway configures it again
+the curtain goes, all on the one client the start made (the globals listed once); the curtain's black is attached once, however often sway configures it again
 at the same size (as it does when another overlay comes on its output); a start whose part on Qt
 is missing says so and leaves the screen as it was.
 
@@ -23,6 +23,7 @@ CREATED = re.compile(r"-> zwlr_layer_shell_v1@\d+\.get_layer_surface\("
 DESTROYED = re.compile(r"-> zwlr_layer_surface_v1@(\d+)\.destroy\(\)")
 ATTACHED = re.compile(r"-> wl_surface@(\d+)\.attach\(wl_buffer@")
 CONFIGURED = re.compile(r"(?<!-> )zwlr_layer_surface_v1@(\d+)\.configure\(\d+, (\d+), (\d+)\)")
+REGISTRY = re.compile(r"-> wl_display@1\.get_registry\(")
 QT_LOADED = re.compile(r"file=libQt6Core\.so")
 PART = "vantusav-qt.so"
 
@@ -60,6 +61,9 @@ class WaylandStart(WaylandTest):
             self.wait_for_sprite()
             lines = program.output()[1].splitlines()
         created, live = layer_surfaces(lines)
+        # One client for the start and the saver: the globals listed and bound once.
+        self.assertEqual(1, sum(1 for line in lines if REGISTRY.search(line)),
+                         "the compositor's globals listed more than once")
         self.assertEqual(2 * outputs, len(created), "a curtain and the saver's own, per output")
         curtain, own = created[:outputs], created[outputs:]
         # The saver's own are the ones left: the curtain went.
