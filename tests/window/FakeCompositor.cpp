@@ -38,6 +38,7 @@ struct FakeCompositor::State {
     wl_event_loop* loop = nullptr;
     int clientFd = -1;
     int wake = -1; // written by the test's thread: pending configures to send
+    wl_event_source* wakeSource = nullptr; // the display does not free it when destroyed
     std::thread thread;
     std::atomic<bool> running{true};
     std::atomic<bool> keyboardEntered{false};
@@ -195,7 +196,7 @@ FakeCompositor::FakeCompositor(Offers offers) : state_(std::make_unique<State>()
     wl_client_create(s.display, fds[0]);
     s.clientFd = fds[1];
     s.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    wl_event_loop_add_fd(s.loop, s.wake, WL_EVENT_READABLE, State::Woken, &s);
+    s.wakeSource = wl_event_loop_add_fd(s.loop, s.wake, WL_EVENT_READABLE, State::Woken, &s);
     s.thread = std::thread([&s] {
         constexpr int kPollMs = 20;
         while (s.running) {
@@ -209,6 +210,8 @@ FakeCompositor::~FakeCompositor() {
     state_->running = false;
     state_->thread.join();
     wl_display_destroy_clients(state_->display);
+    if (state_->wakeSource)
+        wl_event_source_remove(state_->wakeSource);
     wl_display_destroy(state_->display);
     close(state_->wake);
     if (state_->clientFd >= 0)
