@@ -74,7 +74,7 @@ extern "C" __attribute__((visibility("default"))) int VantusavRunOnQt(QtProgramS
     Unit1::HandOverStoredSettings(start.settings);
     // Decided once, before Qt starts: it chooses Qt's platform.
     std::optional<DisplayBackEnd> display;
-    display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.curtain),
+    display.emplace(std::move(start.session), start.fullScreenSaver, std::move(start.wayland),
                     std::move(start.xCurtain));
     bool inHostWindow = false;
     const int code = RunApplication(start.argc, start.argv, *display, inHostWindow);

@@ -6,7 +6,7 @@
 #include "DisplaySession.h"
 #include "QtProgramEntry.h"
 #include "Settings.h"
-#include "WaylandCurtain.h"
+#include "WaylandClient.h"
 #include "X11Curtain.h"
 
 #include <functional>
@@ -21,9 +21,10 @@ struct QtProgramStart {
     settings::StoredSettings settings;
     // The display system chosen, with the connections that found it.
     DisplaySession session;
-    // Black over every output of the Wayland session, put up on the session's connection for a
-    // saver that will draw there itself; null otherwise.
-    std::unique_ptr<WaylandCurtain> curtain;
+    // The program's client of the Wayland compositor, on the session's connection, for a saver
+    // that will draw there itself (its curtain down over every output where the compositor has
+    // the layer shell); null otherwise. After `session`: it goes before the connection.
+    std::unique_ptr<WaylandClient> wayland;
     // Black over the X screen, put up on the session's X connection for a saver that will draw
     // there itself; null otherwise. The saver's window goes on as this window.
     std::unique_ptr<X11Curtain> xCurtain;

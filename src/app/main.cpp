@@ -21,6 +21,7 @@
 #include "SingleInstance.h"
 #include "StandardStreams.h"
 #include "StoredSpeed.h"
+#include "WaylandClient.h"
 #include "WaylandCurtain.h"
 #include "X11Curtain.h"
 
@@ -92,11 +93,14 @@ int main(int argc, char** argv) {
     start.fullScreenSaver = SaverReachesFullScreen(start.settings);
     // Where the saver will draw on the compositor or the X server by itself, the screen is black
     // before Qt is loaded; the saver's own surfaces take its place (on X, its window is this one).
-    if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform)
-        start.curtain = WaylandCurtain::Lower(session->HeldWaylandConnection());
-    else if (start.fullScreenSaver && !start.settings.startSound &&
-             !RunsInHostWindow(argc, argv, *session))
+    if (start.fullScreenSaver && session->wayland && session->programChoseQtPlatform) {
+        start.wayland = WaylandClient::Connect(session->HeldWaylandConnection());
+        if (start.wayland && start.wayland->layerShell && !LowerCurtain(*start.wayland))
+            start.wayland.reset(); // the compositor stopped answering
+    } else if (start.fullScreenSaver && !start.settings.startSound &&
+               !RunsInHostWindow(argc, argv, *session)) {
         start.xCurtain = X11Curtain::Lower(session->HeldXConnection()); // a start cue holds it
+    }
     start.session = std::move(*session);
     session.reset();
     // The window has gone; a new start may come while the end cue plays out.

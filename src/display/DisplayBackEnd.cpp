@@ -2,6 +2,7 @@
 
 #include "HostWindow.h"
 #include "QtSaverSurface.h"
+#include "WaylandClient.h"
 #include "WaylandCurtain.h"
 #include "WaylandSaverSurface.h"
 #include "X11Connection.h"
@@ -48,17 +49,20 @@ std::unique_ptr<X11OwnConnection> OwnX11Connection(DisplaySession& session,
 DisplayBackEnd::DisplayBackEnd() = default;
 
 DisplayBackEnd::DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
-                               std::unique_ptr<WaylandCurtain> curtain,
+                               std::unique_ptr<WaylandClient> wayland,
                                std::unique_ptr<X11Curtain> xCurtain)
-    : session_(std::move(session)), curtain_(std::move(curtain)) {
+    : session_(std::move(session)), wayland_(std::move(wayland)) {
     if (!fullScreenSaver) {
-        curtain_.reset();
+        wayland_.reset();
         xCurtain.reset();
         session_.CloseProbes(); // the dialog: Qt opens connections of its own
         return;
     }
-    if (session_.wayland && session_.programChoseQtPlatform &&
-        (curtain_ || WaylandSaverSurface::CanCover(session_.HeldWaylandConnection()))) {
+    if (session_.wayland && session_.programChoseQtPlatform && !wayland_)
+        wayland_ = WaylandClient::Connect(session_.HeldWaylandConnection());
+    if (wayland_ && !wayland_->CanCover())
+        wayland_.reset();
+    if (wayland_) {
         kind_ = Kind::OwnWayland;
         xCurtain.reset();
     } else if ((x11_ = OwnX11Connection(session_, xCurtain))) {
@@ -76,7 +80,8 @@ DisplayBackEnd::DisplayBackEnd(std::unique_ptr<X11OwnConnection> own)
 DisplayBackEnd::~DisplayBackEnd() = default;
 
 void DisplayBackEnd::MainWindowShown() {
-    curtain_.reset();
+    if (wayland_)
+        LiftCurtain(*wayland_);
     xCurtain_.reset();
 }
 
@@ -96,20 +101,32 @@ xcb_connection_t* DisplayBackEnd::X11() const {
 
 std::unique_ptr<SaverSurface> DisplayBackEnd::MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                                 SaverPictures pictures,
-                                                                SaverSurfaceClient& client) {
+                                                                SaverSurfaceClient& client,
+                                                                std::string& refusal) {
     if (const ScreenSurfaceFactory& replacement = ScreenSurfaceHook.Get())
         return replacement(pictures, client);
-    if (session_.wayland)
+    const auto refused = [&refusal](const std::string& why) {
+        refusal += (refusal.empty() ? "" : "; ") + why;
+    };
+    if (session_.wayland) {
+        std::string why;
         if (auto surface =
-                WaylandSaverSurface::Create(session_.TakeWaylandConnection(), form->windowTitle(),
-                                            pictures, client, std::move(curtain_)))
+                WaylandSaverSurface::Create(session_.TakeWaylandConnection(), std::move(wayland_),
+                                            form->windowTitle(), pictures, client, why))
             return surface;
-    if (xcb_connection_t* c = X11())
+        refused(why);
+    }
+    if (xcb_connection_t* c = X11()) {
         if (auto window = X11SaverWindow::OverScreen(c, x11_ != nullptr, form->windowTitle(),
                                                      pictures, client, std::move(xCurtain_)))
             return window;
-    if (QtShowsNoWindows())
+        refused("the X server's visual cannot show the pictures");
+    }
+    if (QtShowsNoWindows()) {
+        if (refusal.empty())
+            refused("no display system to show the saver on, and Qt's windows would not be seen");
         return nullptr; // Qt's window would never be seen, nor hear a key
+    }
     return std::make_unique<QtSaverSurface>(form, stayOnTop);
 }
 

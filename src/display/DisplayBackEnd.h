@@ -18,9 +18,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QWidget;
-class WaylandCurtain;
+class WaylandClient;
 class X11Curtain;
 class X11OwnConnection;
 struct xcb_connection_t;
@@ -39,12 +40,13 @@ public:
     // Before Qt starts, in the session chosen. A saver presented full screen draws on a
     // connection of its own where the program chose Qt's platform itself and the display
     // system offers what the saver's surface needs; Qt's minimal platform is set then.
-    // Connections of the session not needed are closed. `curtain`, black put up on the
-    // session's Wayland connection, says the compositor has what the saver needs; it stays until
-    // the saver's surface is up, or until the main window has been shown. `xCurtain`, black put
-    // up on the session's X connection, becomes the saver's window there.
+    // Connections of the session not needed are closed. `wayland`, the start's client on the
+    // session's Wayland connection (null: one is made here if needed), goes to the saver's
+    // surface; its curtain stays until that surface is up, or until the main window has been
+    // shown. `xCurtain`, black put up on the session's X connection, becomes the saver's window
+    // there.
     DisplayBackEnd(DisplaySession session, bool fullScreenSaver,
-                   std::unique_ptr<WaylandCurtain> curtain,
+                   std::unique_ptr<WaylandClient> wayland,
                    std::unique_ptr<X11Curtain> xCurtain = {});
     // On a connection of the program's own to an X server, whatever Qt runs on.
     explicit DisplayBackEnd(std::unique_ptr<X11OwnConnection> own);
@@ -62,10 +64,12 @@ public:
     void StopEvents();
 
     // The saver's surface over every screen. `form` is what Qt shows where no display system of
-    // ours serves. Null when the display system refused it where no Qt window would be seen.
+    // ours serves. Null when the display system refused it where no Qt window would be seen,
+    // with why in `refusal` (each display system tried, in the order tried).
     std::unique_ptr<SaverSurface> MakeScreenSurface(QWidget* form, bool stayOnTop,
                                                     SaverPictures pictures,
-                                                    SaverSurfaceClient& client);
+                                                    SaverSurfaceClient& client,
+                                                    std::string& refusal);
     // Inside a saver host's window (an X window); null when it has gone. The client hears the
     // window's size at once.
     std::unique_ptr<SaverSurface> MakeHostSurface(quintptr host, const QString& title,
@@ -83,7 +87,7 @@ public:
 private:
     Kind kind_ = Kind::QtWindows;
     DisplaySession session_;
-    std::unique_ptr<WaylandCurtain> curtain_; // on session_'s connection: goes before it
+    std::unique_ptr<WaylandClient> wayland_; // on session_'s connection: goes before it
     std::unique_ptr<X11OwnConnection> x11_;
     std::unique_ptr<X11Curtain> xCurtain_; // on x11_'s connection: goes before it
 };

@@ -48,9 +48,13 @@ public:
     virtual void SurfaceKey(int key, TShiftState shift, bool plainTab) = 0;
     virtual void SurfacePress(TMouseButton button, TShiftState shift, QPoint at) = 0;
     virtual void SurfaceMove(TShiftState shift, QPoint at) = 0;
-    // Nothing can show the surface any more (the host's window or the display has gone), or it
-    // can no longer keep input from the windows under it.
-    virtual void SurfaceGone() = 0;
+    // Nothing can show the surface any more: the host's window or the display has gone.
+    virtual void SurfaceLost() = 0;
+    // The desktop asks the surface's window to close, as it asks a window it closes.
+    virtual void SurfaceCloseAsked() = 0;
+    // The surface can no longer keep input from the windows under it: the next key would reach
+    // one that no one sees.
+    virtual void SurfaceInputLost() = 0;
 
 protected:
     ~SaverSurfaceClient() = default;

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -143,11 +144,14 @@ void TForm::PresentDialog() {
 
 void TForm::PresentFullScreen() {
     presentedFullScreen_ = true;
+    std::string refusal;
     std::unique_ptr<SaverSurface> surface = Application->DisplaySystem().MakeScreenSurface(
-        this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this);
+        this, FormStyle == TFormStyle::fsStayOnTop, pictures_, *this, refusal);
     if (!surface) {
         // Nothing could be seen, nor hear a key: the program ends instead.
-        std::fprintf(stderr, "%s: the display system refused the saver's surface\n", kProgramName);
+        std::fprintf(stderr, "%s: %s\n", kProgramName,
+                     refusal.empty() ? "the display system refused the saver's surface"
+                                     : refusal.c_str());
         Application->Fail(kSurfaceRefused);
         Close();
         return;
@@ -272,6 +276,15 @@ void TForm::SurfaceMove(TShiftState shift, QPoint at) {
     ReportMove(shift, at);
 }
 
-void TForm::SurfaceGone() {
+// Each ends the saver as input would: what is left of the screen shows the desktop again.
+void TForm::SurfaceLost() {
+    Close();
+}
+
+void TForm::SurfaceCloseAsked() {
+    Close();
+}
+
+void TForm::SurfaceInputLost() {
     Close();
 }

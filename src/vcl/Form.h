@@ -92,7 +92,9 @@ private:
     void SurfaceKey(int key, TShiftState shift, bool plainTab) override;
     void SurfacePress(TMouseButton button, TShiftState shift, QPoint at) override;
     void SurfaceMove(TShiftState shift, QPoint at) override;
-    void SurfaceGone() override;
+    void SurfaceLost() override;
+    void SurfaceCloseAsked() override;
+    void SurfaceInputLost() override;
 
     QMargins OuterFrame() const;
     bool OverPicture(const QPoint& p) const;

@@ -1,7 +1,9 @@
 #pragma once
-// One seat of a Wayland compositor as the saver hears it: its pointer and its keyboard, and what
-// the saver keeps of each. Input on any seat ends the saver, so every seat is heard.
+// One seat of a Wayland compositor as the saver hears it: its pointer and its keyboard, each
+// got while the seat has one and released with it, and what the saver keeps of each. Input on
+// any seat ends the saver, so every seat is heard.
 
+#include "SaverKeys.h"
 #include "WaylandKeyboard.h"
 
 #include <cstdint>
@@ -10,19 +12,28 @@ struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
 struct wl_surface;
-class WaylandSaverSurface;
-struct WaylandOutput;
+class WaylandBound;
 
 struct WaylandSeat {
-    WaylandSaverSurface* owner = nullptr;
-    uint32_t name = 0;
+    // Binds the global `name` of `version`; released, with its pointer and keyboard, when
+    // destroyed.
+    WaylandSeat(WaylandBound& client, uint32_t name, uint32_t version);
+    ~WaylandSeat();
+    WaylandSeat(const WaylandSeat&) = delete;
+    WaylandSeat& operator=(const WaylandSeat&) = delete;
+
+    // What the seat has now.
+    void Capabilities(uint32_t capabilities);
+
+    WaylandBound& client;
+    const uint32_t name;
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
     WaylandKeyboard keys; // this keyboard's own keymap and modifiers
 
-    WaylandOutput* pointerOutput = nullptr; // the output whose surface has the pointer
-    double pointerX = 0;                    // on that output's surface
+    wl_surface* pointerOn = nullptr; // the saver's surface the pointer is on; null elsewhere
+    double pointerX = 0;             // on that surface
     double pointerY = 0;
     ButtonsHeld buttonsHeld;
     bool pointerEnteredBefore = false;

@@ -448,7 +448,7 @@ void X11SaverWindow::HandleStructure(uint8_t type, const void* event) {
             parentGone_ = true;
             drawer_.reset(); // nothing left to draw into
             // Without its host nothing would ever end the program.
-            QTimer::singleShot(0, this, [this] { client_.SurfaceGone(); });
+            QTimer::singleShot(0, this, [this] { client_.SurfaceLost(); });
         }
         break;
     }

@@ -1,17 +1,23 @@
 """An output taken away while the saver runs (sway inside sway, where an output is a window of
 the outer sway and closing it removes the output): the output left stays black, with the one
 box moving inside the new, smaller area (up to its right edge, never beyond it), and the saver
-goes on. With a keyboard (the outer sway in an X server), the keyboard stays with the saver when
-the output whose surface had it goes: a window under the saver gets no key, and the next key
-ends the saver."""
+goes on. An output taken away while a long start cue plays, before the saver's own surfaces are
+up: the curtain holds the output left until the saver's own black is on it. With a keyboard (the
+outer sway in an X server), the keyboard stays with the saver when the output whose surface had
+it goes: a window under the saver gets no key, and the next key ends the saver; and the pointer,
+on the output that goes, moved onto the output left ends the saver as any movement does."""
 
 import os
+import re
 import time
 import unittest
 
+import audio
 import xwindows
+from test_wayland_start import ATTACHED, DESTROYED, WATCH, layer_surfaces
+from wayland import shows_desktop
 from windowedchecks import KeyWindow, KeyWindowTest
-from nestedsway import OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
+from nestedsway import OUTPUT_HEIGHT, OUTPUTS, NestedSwaySession, NestedSwayWithKeyboard
 from travel import TRAVEL_SECONDS, rerun_on_slow_draw, wait_for_travel
 from wayland import settle
 from xharness import WINDOW_SECONDS, wait_until
@@ -23,6 +29,9 @@ OUTPUTS_IN_ORDER = [name for name, _x, _w in OUTPUTS]
 REMOVED = OUTPUTS_IN_ORDER[-1]
 KEPT = OUTPUTS_IN_ORDER[0]
 NEAR_EDGE = 60  # the box's right side this close to the area's right edge
+START_CUE_SECONDS = 5.0  # long enough to take an output away while it plays
+CUE_HZ = 440
+CUE_AMPLITUDE = 0.5
 
 
 class NestedSwayTest(KeyWindowTest):
@@ -64,6 +73,35 @@ class WaylandOutputRemoval(NestedSwayTest):
         self.assert_still_saving(program)
 
 
+    def test_an_output_taken_away_during_the_start_cue_leaves_the_other_covered(self):
+        cue = self.home.file("start.wav")
+        audio.write_tone(cue, START_CUE_SECONDS, CUE_HZ, CUE_AMPLITUDE)
+        program = self.start_saver({"Start_Sound": "yes", "Start_Sound_File": cue}, env=WATCH)
+        wait_until(lambda: not shows_desktop(self.screenshot()), WINDOW_SECONDS,
+                   "the curtain over every output")
+        self.session.remove_output(REMOVED)
+        for _ in range(SAMPLES):
+            self.assertFalse(shows_desktop(self.screenshot()), "the desktop showed during the cue")
+            time.sleep(SAMPLE_SECONDS)
+        self.wait_for_sprite()
+        lines = program.output()[1].splitlines()
+        created, live = layer_surfaces(lines)
+        curtain = created[:len(OUTPUTS)]
+        # The saver's own black is on the output left before the curtain there goes (the last of
+        # it to go: the removed output's went with that output).
+        own_attached = [n for n, line in enumerate(lines)
+                        if (a := ATTACHED.search(line))
+                        and int(a.group(1)) in {surface for _l, surface, _m in live}]
+        self.assertTrue(own_attached, "the saver's own surface never got its black")
+        curtain_gone = [n for n, line in enumerate(lines)
+                        if (d := DESTROYED.search(line))
+                        and int(d.group(1)) in {layer for layer, _s, _m in curtain}
+                        and n > curtain[-1][2]]
+        self.assertTrue(curtain_gone, "the curtain never went")
+        self.assertLess(own_attached[0], curtain_gone[-1],
+                        "the curtain went before the saver's own black was up")
+        self.assert_still_saving(program)
+
 
 class WaylandOutputRemovalWithKeyboard(NestedSwayTest):
     SESSION = NestedSwayWithKeyboard
@@ -87,6 +125,31 @@ class WaylandOutputRemovalWithKeyboard(NestedSwayTest):
         xwindows.keys(self.x, "a")
         self.assert_ends(program)
         self.assertEqual(window.keys(), [], "the key reached the window under the saver")
+
+    def test_the_pointer_on_the_output_that_goes_then_moved_ends_the_saver(self):
+        # Over the output that goes before the saver starts: its entry there is no movement.
+        self.point_into(REMOVED)
+        program = self.start_saver()
+        self.wait_for_sprite()
+        self.session.remove_output(REMOVED)
+        settle()
+        self.assertTrue(program.running(), program.describe())
+        self.point_into(KEPT)
+        self.assert_ends(program)
+
+    def point_into(self, inner):
+        """The X pointer into the middle of the outer sway's X window that shows the inner
+        output `inner`, told by its width (the windows are unnamed and lie one over the other:
+        that one raised first)."""
+        width = dict((name, w) for name, _x, w in OUTPUTS)[inner]
+        tree = self.x.run(["xwininfo", "-root", "-tree"])
+        found = re.findall(rf"^\s*(0x[0-9a-f]+) .*\s{width}x{OUTPUT_HEIGHT}\+", tree, re.M)
+        self.assertEqual(1, len(found), f"the outer sway's X window {width} wide: {tree}")
+        self.x.run(["xdotool", "windowraise", found[0]])
+        settle()
+        self.x.run(["xdotool", "mousemove", "--window", found[0], str(width // 2),
+                    str(OUTPUT_HEIGHT // 2)])
+        settle()
 
 
 if __name__ == "__main__":

@@ -218,7 +218,10 @@ TEST_F(SurfaceTest, InputFromTheSurfaceFollowsTheSaversRules) {
                   s.SurfaceMove(none, off + QPoint(1, 0));
               },
               true},
-             {"the display gone", [&](auto&s, QPoint, QPoint) { s.SurfaceGone(); }, true},
+             {"the display gone", [&](auto&s, QPoint, QPoint) { s.SurfaceLost(); }, true},
+             {"the desktop asks it to close",
+              [&](auto&s, QPoint, QPoint) { s.SurfaceCloseAsked(); }, true},
+             {"input no longer held", [&](auto&s, QPoint, QPoint) { s.SurfaceInputLost(); }, true},
          }) {
         StartSaver();
         Tick(); // the front view shows

@@ -1,4 +1,4 @@
-#include "WaylandBuffers.h"
+#include "WaylandPictures.h"
 
 #include "PixelFormat.h"
 #include "ScreenScale.h"
