@@ -83,14 +83,6 @@ void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
     VANTUSAV_SDL_CALL(SDL_PauseAudioDevice, void(), dev, pause_on);
 }
 
-void SDL_LockAudioDevice(SDL_AudioDeviceID dev) {
-    VANTUSAV_SDL_CALL(SDL_LockAudioDevice, void(), dev);
-}
-
-void SDL_UnlockAudioDevice(SDL_AudioDeviceID dev) {
-    VANTUSAV_SDL_CALL(SDL_UnlockAudioDevice, void(), dev);
-}
-
 void SDL_TLSCleanup(void) {
     VANTUSAV_SDL_CALL(SDL_TLSCleanup, void());
 }
