@@ -34,6 +34,8 @@ bool DriverNamedByUser() {
 
 } // namespace
 
+THook<std::function<void()>> SoundConversionHook;
+
 // Between the caller's thread, the device thread and SDL's thread, all under `mutex`. Nobody
 // calls into SDL while holding it: SDL's thread takes it in the fill routine.
 struct SoundDevice::Shared {
@@ -94,9 +96,10 @@ struct SoundDevice::Shared {
     SDL_AudioSpec spec{}; // set before the phase becomes Open, then constant while open
     Ticket settled = 0;
     bool settledPlays = false;
-    bool converting = false; // a sound taken, on its way into the device
-    bool ended = false;      // the thread is done with SDL
-    bool givingUp = false;   // closing a device that was lost, stalled or never started
+    bool converting = false;  // a sound taken, on its way into the device
+    Ticket convertingFor = 0; // which one: a Stop since then drops it when it arrives
+    bool ended = false;       // the thread is done with SDL
+    bool givingUp = false;    // closing a device that was lost, stalled or never started
 
     // With SDL's thread.
     std::unique_ptr<SoundStream> sound;
@@ -180,7 +183,7 @@ SoundDevice::Status SoundDevice::Query() {
     status.retryAt = s.retryAt;
     status.settled = s.settled;
     status.settledPlays = s.settledPlays;
-    status.waiting = s.wave != nullptr || s.converting;
+    status.waiting = s.wave != nullptr || (s.converting && s.convertingFor == s.submitted);
     status.audible = s.Audible(Clock::now());
     status.sounding = s.sounding;
     status.stalled = s.givingUp || (s.phase == Phase::Open && s.Started() &&
@@ -355,7 +358,10 @@ void DeviceThread::Install(Lock& lock) {
     const SoundDevice::Ticket ticket = s_.submitted;
     const SDL_AudioSpec spec = s_.spec;
     s_.converting = true;
+    s_.convertingFor = ticket;
     lock.unlock();
+    if (const std::function<void()>& hook = SoundConversionHook.Get())
+        hook();
     const Clock::duration length = wave->Length();
     std::unique_ptr<SoundStream> sound = SoundStream::Create(std::move(wave), spec);
     lock.lock();

@@ -15,10 +15,12 @@
 // with the process.
 
 #include "DecodedWave.h"
+#include "Hook.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -107,3 +109,7 @@ inline constexpr std::chrono::seconds kDeviceNeverStarted{5};
 // up to the most; an open that works starts again from the first.
 inline constexpr std::chrono::seconds kFirstRetryWait{1};
 inline constexpr std::chrono::seconds kLongestRetryWait{30};
+
+// Called on the device thread while a sound is converted for the device, outside every lock:
+// tests hold the conversion there to act in the middle of it.
+extern THook<std::function<void()>> SoundConversionHook;

@@ -3,11 +3,14 @@
 // and a new sound cuts off the one playing.
 
 #include "DiskOutputFixture.h"
+#include "SoundDevice.h"
 #include "SoundFunction.h"
 
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -279,3 +282,34 @@ TEST_F(DiskOutputTest, AnIdleDeviceClosesAndTheNextSoundOpensItAgain) {
 }
 
 } // namespace
+
+// A sound stopped while it is converted for the device never plays: the conversion ends after
+// the stop and must not put it into the device all the same.
+TEST_F(DiskOutputTest, ASoundStoppedWhileItIsConvertedNeverPlays) {
+    std::promise<void> converting;
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
+    // Lets the device thread go whatever the test does: it ends with the device.
+    struct Release {
+        std::promise<void>& promise;
+        ~Release() { promise.set_value(); }
+    };
+    std::unique_ptr<Release> hold(new Release{released});
+    const auto held = SoundConversionHook.Replace([&converting, release] {
+        converting.set_value();
+        release.wait();
+    });
+
+    const size_t longFrames = 5 * static_cast<size_t>(kDeviceRate);
+    ASSERT_TRUE(output_.Play(
+        PutWave("long.wav", WaveS16(kDeviceRate, 1, MarkerSignal(longFrames, 9))).c_str(),
+        SND_ASYNC));
+    ASSERT_EQ(converting.get_future().wait_for(kPatience), std::future_status::ready);
+    output_.Stop();
+    hold.reset();
+
+    EXPECT_FALSE(output_.IsPlaying());
+    ASSERT_TRUE(Eventually([&] { return DeviceFrames().size() > 8 * kPeriodFrames; }, kPatience));
+    EXPECT_TRUE(AllSilentFrom(DeviceFrames(), 0));
+    EXPECT_FALSE(output_.IsPlaying());
+}
