@@ -85,6 +85,14 @@ bool SomeStepFits(const std::vector<Box>& shown, TSpriteSize sprite, TSpritePlac
 
 } // namespace
 
+std::vector<TScreenRect> BoundingMonitors(int32_t height, int32_t width,
+                                          std::span<const TScreenRect> monitors) {
+    const TSpriteArea area{height, width, monitors};
+    if (monitors.empty() || Covered({0, 0, width, height}, Shown(area)))
+        return {};
+    return {monitors.begin(), monitors.end()};
+}
+
 bool OnMonitors(const TSpriteArea& area, TSpriteSize sprite, TSpritePlace place) {
     return Covered(SpriteBox(sprite, place.top, place.left), Shown(area));
 }

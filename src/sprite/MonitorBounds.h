@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // A monitor's rectangle, in the area's pixels.
 struct TScreenRect {
@@ -36,6 +37,12 @@ struct TSpriteSize {
     int32_t height = 0;
     int32_t width = 0;
 };
+
+// The monitors that bound the sprite in an area of that size: none when together they show the
+// whole area, whose edges then bound it alone (worked out once per change of monitors, so that
+// the tick of the common layouts does no more than the area's rule).
+std::vector<TScreenRect> BoundingMonitors(int32_t height, int32_t width,
+                                          std::span<const TScreenRect> monitors);
 
 // Whether the sprite at `place` lies wholly on the monitors.
 bool OnMonitors(const TSpriteArea& area, TSpriteSize sprite, TSpritePlace place);

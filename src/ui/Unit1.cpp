@@ -146,10 +146,19 @@ void TFormMain::FitSpriteToHost() {
 // Monitors of different sizes leave parts of the area that no one sees: the sprite starts on a
 // monitor, and one that a change of monitors left where none shows it goes onto the nearest.
 void TFormMain::KeepSpriteOnMonitors() {
-    const std::vector<TScreenRect> monitors = ScreenRects(FormMain->Monitors());
-    if (const std::optional<TSpritePlace> place = PlaceOnMonitors(
-            {FormMain->Height(), FormMain->Width(), monitors}, SpriteSizeNow(), SpritePlaceNow()))
+    if (const std::optional<TSpritePlace> place =
+            PlaceOnMonitors(SpriteAreaNow(), SpriteSizeNow(), SpritePlaceNow()))
         MoveAllFrames(RangeChecked<int16_t>(place->top), RangeChecked<int16_t>(place->left));
+}
+
+TSpriteArea TFormMain::SpriteAreaNow() {
+    const QSize area(FormMain->Width(), FormMain->Height());
+    if (FormMain->Monitors() != MonitorsSeen || area != AreaSeen) {
+        MonitorsSeen = FormMain->Monitors();
+        AreaSeen = area;
+        SpriteMonitors = BoundingMonitors(area.height(), area.width(), ScreenRects(MonitorsSeen));
+    }
+    return {AreaSeen.height(), AreaSeen.width(), SpriteMonitors};
 }
 
 TSpriteSize TFormMain::SpriteSizeNow() const {
@@ -306,9 +315,8 @@ int16_t TFormMain::RandomVelocity() {
 
 void TFormMain::CheckBounds() {
     const auto draw = [this] { return RandomVelocity(); };
-    const std::vector<TScreenRect> monitors = ScreenRects(FormMain->Monitors());
-    if (FitOnMonitors({FormMain->Height(), FormMain->Width(), monitors}, SpriteSizeNow(),
-                      SpritePlaceNow(), VelocityY, VelocityX, Speed, draw))
+    if (FitOnMonitors(SpriteAreaNow(), SpriteSizeNow(), SpritePlaceNow(), VelocityY, VelocityX,
+                      Speed, draw))
         PlayCue(BounceSoundFile, BounceSound);
 }
 

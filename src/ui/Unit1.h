@@ -13,9 +13,13 @@
 #include "RotationCycle.h"
 #include "Settings.h"
 
+#include <QRect>
+#include <QSize>
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using TSoundFileBuffer = settings::SoundFileBuffer;
 
@@ -128,6 +132,12 @@ public:
     TImage* Frame(TSpriteFrame frame) { return Frames[static_cast<size_t>(frame)]; }
 
 private:
+    // The monitors the surface last reported and the area's size then, and what of them bounds
+    // the sprite: worked out again only when either changes, not at every tick.
+    std::vector<QRect> MonitorsSeen;
+    QSize AreaSeen;
+    std::vector<TScreenRect> SpriteMonitors;
+
     int16_t RandomVelocity();
     void CheckBounds();
     void HideAllFrames();
@@ -143,6 +153,7 @@ private:
     void ShowInHostWindow(quintptr host);
     void FitSpriteToHost();
     void KeepSpriteOnMonitors();
+    TSpriteArea SpriteAreaNow();
     TSpriteSize SpriteSizeNow() const;
     TSpritePlace SpritePlaceNow() const;
 };

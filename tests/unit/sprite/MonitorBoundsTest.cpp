@@ -277,3 +277,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+// Monitors that together show the whole area bound the sprite no more than the area does, and
+// are dropped once; any that leave part of it unseen are kept as they are.
+TEST(BoundingMonitorsTest, OnlyMonitorsThatLeaveSomethingUnseenAreKept) {
+    struct Case {
+        const char* name;
+        int32_t height, width;
+        std::vector<TScreenRect> monitors;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"none", 1080, 1920, {}, false},
+        {"one the area's size", 1080, 1920, {{0, 0, 1920, 1080}}, false},
+        {"one larger than the area", 1080, 1920, {{-10, -10, 2000, 1200}}, false},
+        {"a row of two", 768, 1664, {{0, 0, 1024, 768}, {1024, 0, 640, 768}}, false},
+        {"overlapping clones", 1080, 1920, {{0, 0, 1920, 1080}, {0, 0, 1280, 720}}, false},
+        {"side by side, heights differ",
+         1080,
+         3200,
+         {{0, 0, 1920, 1080}, {1920, 0, 1280, 720}},
+         true},
+        {"stacked", 2104, 1920, {{0, 0, 1920, 1080}, {0, 1080, 1280, 1024}}, true},
+        {"one smaller than the area", 1080, 1920, {{0, 0, 1280, 720}}, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TScreenRect> kept = BoundingMonitors(c.height, c.width, c.monitors);
+        EXPECT_EQ(kept.size(), c.kept ? c.monitors.size() : 0) << c.name;
+    }
+}
