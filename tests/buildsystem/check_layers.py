@@ -211,8 +211,8 @@ def folder_of_library(library):
     return max(owners, key=len) if owners else None
 
 
-def link_problems(src):
-    problems = []
+def folder_links(src):
+    """(folder, target, what it links) for every target_link_libraries of each folder."""
     for folder in sorted(LAYERS):
         lists = os.path.join(src, folder, "CMakeLists.txt")
         if not os.path.exists(lists):
@@ -220,11 +220,17 @@ def link_problems(src):
         with open(lists, encoding="utf-8") as f:
             text = re.sub(r"#.*", "", f.read())
         for target, linked in LINK.findall(text):
-            for library in OUR_LIBRARY.findall(linked):
-                used = folder_of_library(library)
-                if used and used != folder and used not in LAYERS[folder]:
-                    problems.append(f"src/{folder}/CMakeLists.txt: {target} links "
-                                    f"vantusav_{library}, but {folder}/ may not use {used}/")
+            yield folder, target, linked
+
+
+def link_problems(src):
+    problems = []
+    for folder, target, linked in folder_links(src):
+        for library in OUR_LIBRARY.findall(linked):
+            used = folder_of_library(library)
+            if used and used != folder and used not in LAYERS[folder]:
+                problems.append(f"src/{folder}/CMakeLists.txt: {target} links "
+                                f"vantusav_{library}, but {folder}/ may not use {used}/")
     return problems
 
 
@@ -240,17 +246,11 @@ def talk_problems(src, files):
             if system not in allowed and found:
                 problems.append(f"{path} talks to {system} ({found.group(0).strip()}): "
                                 f"{folder}/ may not")
-    for folder in sorted(LAYERS):
-        lists = os.path.join(src, folder, "CMakeLists.txt")
-        if not os.path.exists(lists):
-            continue
-        with open(lists, encoding="utf-8") as f:
-            text = re.sub(r"#.*", "", f.read())
-        for target, linked in LINK.findall(text):
-            for system, pattern in sorted(TALK_IN_LINK.items()):
-                if system not in TALKS.get(folder, set()) and pattern.search(linked):
-                    problems.append(f"src/{folder}/CMakeLists.txt: {target} links {system}, "
-                                    f"but {folder}/ may not talk to it")
+    for folder, target, linked in folder_links(src):
+        for system, pattern in sorted(TALK_IN_LINK.items()):
+            if system not in TALKS.get(folder, set()) and pattern.search(linked):
+                problems.append(f"src/{folder}/CMakeLists.txt: {target} links {system}, "
+                                f"but {folder}/ may not talk to it")
     return problems
 
 
