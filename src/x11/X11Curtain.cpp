@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 #include "SaverKeys.h"
+#include "X11Atom.h"
 #include "X11Reply.h"
 
 #include <cstdlib>
@@ -41,7 +42,7 @@ X11Curtain::~X11Curtain() {
 }
 
 void X11Curtain::Show(const xcb_screen_t& screen) {
-    const auto pidCookie = xcb_intern_atom(c_, 0, std::strlen(kPidAtom), kPidAtom);
+    const auto pidCookie = AskAtom(c_, kPidAtom);
     cursor_ = InvisibleCursor(c_, screen.root);
     window_ = xcb_generate_id(c_);
     // In the order of their bits in the mask. The screen's own black: whatever the visual.
@@ -62,11 +63,9 @@ void X11Curtain::Show(const xcb_screen_t& screen) {
     const std::string wmClass = name + '\0' + name + '\0';
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
                         kPropertyBits, static_cast<uint32_t>(wmClass.size()), wmClass.data());
-    const X11Reply<xcb_intern_atom_reply_t> pid(xcb_intern_atom_reply(c_, pidCookie, nullptr),
-                                                &free);
-    if (pid) {
+    if (const xcb_atom_t pid = AtomOf(c_, pidCookie); pid != XCB_ATOM_NONE) {
         const uint32_t self = static_cast<uint32_t>(getpid());
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, pid->atom, XCB_ATOM_CARDINAL,
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, pid, XCB_ATOM_CARDINAL,
                             kCardinalBits, 1, &self);
     }
     xcb_flush(c_);

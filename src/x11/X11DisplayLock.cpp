@@ -1,5 +1,6 @@
 #include "X11DisplayLock.h"
 
+#include "X11Atom.h"
 #include "X11Reply.h"
 
 #include <xcb/xcb.h>
@@ -15,18 +16,6 @@ namespace {
 constexpr int16_t kOwnerPlace = -1;
 constexpr uint16_t kOwnerSize = 1;
 
-// The selection's atom; XCB_ATOM_NONE when the server did not answer.
-xcb_atom_t SelectionAtom(xcb_connection_t* c) {
-    const X11Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c,
-                              xcb_intern_atom(c, 0,
-                                              static_cast<uint16_t>(std::strlen(kX11LockSelection)),
-                                              kX11LockSelection),
-                              nullptr),
-        &free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 } // namespace
 
 X11DisplayLock::X11DisplayLock(const std::string& display) {
@@ -40,7 +29,7 @@ X11DisplayLock::X11DisplayLock(const std::string& display) {
                       xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, kOwnerPlace,
                       kOwnerPlace, kOwnerSize, kOwnerSize, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t selection = SelectionAtom(c);
+    const xcb_atom_t selection = AtomOf(c, AskAtom(c, kX11LockSelection));
     if (selection == XCB_ATOM_NONE) {
         xcb_disconnect(c);
         return;

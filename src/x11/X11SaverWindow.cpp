@@ -2,6 +2,7 @@
 
 #include "KeysymKey.h"
 #include "LogicalRect.h"
+#include "X11Atom.h"
 #include "X11Connection.h"
 #include "X11Monitors.h"
 #include "X11Pictures.h"
@@ -30,15 +31,6 @@ constexpr size_t kHostNameBytes = 256;
 constexpr uint16_t kLeftButton = 1;
 constexpr uint16_t kMiddleButton = 2;
 constexpr uint16_t kRightButton = 3;
-
-uint32_t InternAtom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
-    const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
-    return reply ? reply->atom : static_cast<uint32_t>(XCB_ATOM_NONE);
-}
-
-xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name) {
-    return xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-}
 
 void SetProperty(xcb_connection_t* c, uint32_t window, uint32_t property, uint32_t type,
                  const QByteArray& bytes) {
@@ -213,9 +205,9 @@ void X11SaverWindow::SetProperties(const QString& title) {
     const auto pidCookie = AskAtom(c_, "_NET_WM_PID");
     const auto nameCookie = AskAtom(c_, "_NET_WM_NAME");
     const auto utf8Cookie = AskAtom(c_, "UTF8_STRING");
-    const uint32_t pidAtom = InternAtom(c_, pidCookie);
-    const uint32_t nameAtom = InternAtom(c_, nameCookie);
-    const uint32_t utf8Atom = InternAtom(c_, utf8Cookie);
+    const uint32_t pidAtom = AtomOf(c_, pidCookie);
+    const uint32_t nameAtom = AtomOf(c_, nameCookie);
+    const uint32_t utf8Atom = AtomOf(c_, utf8Cookie);
 
     const QByteArray app = QCoreApplication::applicationName().toLatin1();
     SetProperty(c_, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, app + '\0' + app + '\0');
