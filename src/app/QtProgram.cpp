@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "DisplayBackEnd.h"
+#include "PollEventDispatcher.h"
 #include "ProgramInfo.h"
 #include "QtProgramStart.h"
 #include "Signals.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -30,6 +32,13 @@ constexpr int kConnectionBroke = 1;
 int RunApplication(int argc, char** argv, DisplayBackEnd& display, bool& inHostWindow) {
     // Qt's own event loop wakes less often than the GLib one: the saver runs for hours.
     qputenv("QT_NO_GLIB", "1");
+    // Without a window of Qt's, Qt's platform has no events of its own to deliver, and the
+    // saver's loop of its own does the least a tick needs.
+    if (display.QtShowsNoWindows()) {
+        auto dispatcher = std::make_unique<PollEventDispatcher>();
+        if (dispatcher->Usable())
+            QCoreApplication::setEventDispatcher(dispatcher.release()); // Qt's from here
+    }
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantusav"));
     // The program ends when its main window closes, not when some last window does.

@@ -2,8 +2,6 @@
 
 #include "Application.h"
 
-#include <QTimerEvent>
-
 TTimer::TTimer(QObject* parent, int intervalMs, bool enabled)
     : QObject(parent), intervalMs_(intervalMs) {
     SetEnabled(enabled);
@@ -17,16 +15,16 @@ void TTimer::SetEnabled(bool enabled) {
         return;
     }
     if (enabled)
-        timer_.start(intervalMs_, Qt::PreciseTimer, this);
+        timer_.Start(intervalMs_);
     else
-        timer_.stop();
+        timer_.Stop();
 }
 
-void TTimer::timerEvent(QTimerEvent* e) {
-    if (e->timerId() != timer_.timerId()) {
-        QObject::timerEvent(e);
-        return;
-    }
+void TTimer::Fire(void* timer) {
+    static_cast<TTimer*>(timer)->Tick();
+}
+
+void TTimer::Tick() {
     // Qt runs no second event of this timer while one is handled, not even in a loop the handler
     // runs (a message box's).
     inHandler_ = true;
@@ -35,5 +33,5 @@ void TTimer::timerEvent(QTimerEvent* e) {
         Application->Guard(OnTimer);
     inHandler_ = false;
     if (!enabledInHandler_)
-        timer_.stop();
+        timer_.Stop();
 }

@@ -5,7 +5,8 @@
 // again: the next period then counts from this tick's start rather than from its end, a
 // difference of the tick's own work.
 
-#include <QBasicTimer>
+#include "RepeatingTimer.h"
+
 #include <QObject>
 
 #include <functional>
@@ -14,18 +15,19 @@ class TTimer : public QObject {
 public:
     TTimer(QObject* parent, int intervalMs, bool enabled);
 
-    bool Enabled() const { return inHandler_ ? enabledInHandler_ : timer_.isActive(); }
+    bool Enabled() const { return inHandler_ ? enabledInHandler_ : timer_.Active(); }
     void SetEnabled(bool enabled);
     int Interval() const { return intervalMs_; }
 
     std::function<void()> OnTimer;
 
-protected:
-    // The timer's own event, without a signal in between: the saver wakes for it every 200 ms.
-    void timerEvent(QTimerEvent* e) override;
-
 private:
-    QBasicTimer timer_;
+    // Without an event or a signal in between where the loop allows: the saver wakes for it
+    // every 200 ms.
+    static void Fire(void* timer);
+    void Tick();
+
+    RepeatingTimer timer_{&TTimer::Fire, this};
     int intervalMs_;
     bool inHandler_ = false;
     bool enabledInHandler_ = false; // what the handler set, settled when it returns

@@ -1,6 +1,5 @@
 #include "WaylandConnection.h"
 
-#include <QAbstractEventDispatcher>
 #include <QTimer>
 
 #include <wayland-client-core.h>
@@ -10,6 +9,7 @@
 WaylandConnection::WaylandConnection(wl_display* display) : display_(display) {}
 
 WaylandConnection::~WaylandConnection() {
+    beforeWait_.reset();
     readable_.reset();
     writable_.reset();
     wl_display_disconnect(display_);
@@ -30,18 +30,18 @@ void WaylandConnection::Serve() {
     writable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
     writable_->setEnabled(false);
     connect(writable_.get(), &QSocketNotifier::activated, this, [this] { Flush(); });
-    // Events read while sending (a round trip) wait in the queue: they are handled, and
-    // whatever the handlers asked for is sent, before the loop sleeps.
-    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
-            this, [this] {
-                if (broken_)
-                    return;
-                if (wl_display_dispatch_pending(display_) < 0)
-                    Lose();
-                else
-                    Flush();
-            });
+    beforeWait_ = std::make_unique<BeforeWaitHook>(&WaylandConnection::BeforeWait, this);
     Flush();
+}
+
+void WaylandConnection::BeforeWait(void* connection) {
+    auto* self = static_cast<WaylandConnection*>(connection);
+    if (self->broken_)
+        return;
+    if (wl_display_dispatch_pending(self->display_) < 0)
+        self->Lose();
+    else
+        self->Flush();
 }
 
 void WaylandConnection::ReadAndDispatch() {

@@ -3,6 +3,8 @@
 // events are read when the socket has some and dispatched, requests are sent before the loop
 // sleeps, and a compositor that goes away (or a protocol error) is reported once.
 
+#include "BeforeWaitHook.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -34,6 +36,11 @@ private:
     void Lose();
 
     wl_display* display_;
+    // Events read while sending (a round trip) wait in the queue: they are handled, and
+    // whatever the handlers asked for is sent, before the loop sleeps.
+    static void BeforeWait(void* connection);
+
+    std::unique_ptr<BeforeWaitHook> beforeWait_;
     std::unique_ptr<QSocketNotifier> readable_;
     std::unique_ptr<QSocketNotifier> writable_;
     bool waitingToWrite_ = false; // writable_ is on: the socket was full

@@ -19,9 +19,10 @@ X11EventPump::X11EventPump(xcb_connection_t* c, std::function<void(int error)> b
     : c_(c), broken_(std::move(broken)),
       notifier_(xcb_get_file_descriptor(c), QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { HandOn(true); });
-    // A reply read in between can bring events along that the socket no longer shows.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] { HandOn(false); });
+}
+
+void X11EventPump::BeforeWait(void* pump) {
+    static_cast<X11EventPump*>(pump)->HandOn(false);
 }
 
 void X11EventPump::HandOn(bool read) {
@@ -37,7 +38,7 @@ void X11EventPump::HandOn(bool read) {
     if (const int error = xcb_connection_has_error(c_)) {
         // Heard once: the socket stays readable on a broken connection.
         notifier_.setEnabled(false);
-        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+        beforeWait_.Stop();
         if (broken_)
             std::exchange(broken_, nullptr)(error);
     }

@@ -34,7 +34,7 @@ LAYERS = {
     "sound": {"system"},
     "ui": {"vcl", "display", "settings", "sprite", "sound", "surface", "system"},
     "app": {"ui", "vcl", "display", "x11", "wayland", "idle", "session", "settings", "sound",
-            "system"},
+            "loop", "system"},
 }
 # What each folder may talk to beside our own: "qt" (any of Qt), "qt-loop" (Qt's objects and
 # event loop, beyond its value types), "x11" (xcb), "wayland" (libwayland), "sdl", "xkb"
