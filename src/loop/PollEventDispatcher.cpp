@@ -100,13 +100,9 @@ void PollEventDispatcher::RemoveBeforeWait(void* context) {
 }
 
 bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
-    static const QMetaMethod awakeSignal = QMetaMethod::fromSignal(&PollEventDispatcher::awake);
-    static const QMetaMethod aboutToBlockSignal =
-        QMetaMethod::fromSignal(&PollEventDispatcher::aboutToBlock);
-
     interrupted_.store(false, std::memory_order_relaxed);
     ++depth_;
-    if (isSignalConnected(awakeSignal))
+    if (awakeListeners_ > 0)
         emit awake();
     // Every post writes the wake-up descriptor, so one that comes after this ends the wait
     // below at once, and the next turn sends it.
@@ -121,7 +117,7 @@ bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
         (flags & QEventLoop::WaitForMoreEvents) && !interrupted_.load(std::memory_order_relaxed);
     if (mayWait) {
         RunBeforeWait();
-        if (isSignalConnected(aboutToBlockSignal))
+        if (aboutToBlockListeners_ > 0)
             emit aboutToBlock();
     }
     if (interrupted_.load(std::memory_order_relaxed))
@@ -167,6 +163,30 @@ bool PollEventDispatcher::Leave(bool handled) {
     if (--depth_ > 0)
         postsPending_ = true; // for the loop this one ran inside
     return handled;
+}
+
+void PollEventDispatcher::connectNotify(const QMetaMethod& signal) {
+    CountListeners(signal, 1);
+}
+
+void PollEventDispatcher::disconnectNotify(const QMetaMethod& signal) {
+    CountListeners(signal, -1);
+}
+
+void PollEventDispatcher::CountListeners(const QMetaMethod& signal, int change) {
+    static const QMetaMethod awakeSignal = QMetaMethod::fromSignal(&PollEventDispatcher::awake);
+    static const QMetaMethod aboutToBlockSignal =
+        QMetaMethod::fromSignal(&PollEventDispatcher::aboutToBlock);
+    // An invalid method: every connection of this object went at once.
+    if (!signal.isValid()) {
+        awakeListeners_ = 0;
+        aboutToBlockListeners_ = 0;
+        return;
+    }
+    if (signal == awakeSignal)
+        awakeListeners_ += change;
+    else if (signal == aboutToBlockSignal)
+        aboutToBlockListeners_ += change;
 }
 
 void PollEventDispatcher::RunBeforeWait() {
@@ -285,7 +305,8 @@ int PollEventDispatcher::ActivateTimers() {
     for (const Timer& t : timers_)
         if (!t.running && t.due <= now)
             due.append({t.due, t.id});
-    std::sort(due.begin(), due.end());
+    if (due.size() > 1)
+        std::sort(due.begin(), due.end());
     int activated = 0;
     for (const auto& [when, id] : due) {
         Timer* t = FindTimer(id);

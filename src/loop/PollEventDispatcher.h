@@ -57,6 +57,11 @@ public:
     // Whether the wake-up descriptor could be made; without it no other thread can wake the loop.
     bool Usable() const { return wake_ >= 0; }
 
+protected:
+    // Who listens to awake and aboutToBlock, counted here: the loop emits neither for no one.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
     struct Timer {
         int id;
@@ -87,6 +92,7 @@ private:
     void DrainWakeUps();
     Timer* FindTimer(int id);
 
+    void CountListeners(const QMetaMethod& signal, int change);
     void RunBeforeWait();
     bool Leave(bool handled); // the end of a processEvents call
 
@@ -97,6 +103,9 @@ private:
     int depth_ = 0;       // of processEvents calls, a handler's own loop inside another
     int nextCallId_ = -1; // Qt's timer ids are positive
     std::vector<Hook> beforeWait_;
+    // Connections may be made from any thread.
+    std::atomic<int> awakeListeners_{0};
+    std::atomic<int> aboutToBlockListeners_{0};
     std::atomic<bool> interrupted_{false};
     std::vector<Notifier> notifiers_;
     std::vector<pollfd> pollSet_; // the notifiers' descriptors, then the wake-up's
