@@ -96,7 +96,12 @@ void PollEventDispatcher::AddBeforeWait(Call call, void* context) {
 }
 
 void PollEventDispatcher::RemoveBeforeWait(void* context) {
-    std::erase_if(beforeWait_, [context](const Hook& h) { return h.context == context; });
+    for (Hook& h : beforeWait_)
+        if (h.context == context)
+            h.call = nullptr;
+    // While the hooks run, erasing one would move the next onto the index just called.
+    if (hooksRunning_ == 0)
+        std::erase_if(beforeWait_, [](const Hook& h) { return !h.call; });
 }
 
 bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
@@ -191,8 +196,12 @@ void PollEventDispatcher::CountListeners(const QMetaMethod& signal, int change) 
 
 void PollEventDispatcher::RunBeforeWait() {
     // By index: a hook may add or remove one.
+    ++hooksRunning_;
     for (std::size_t i = 0; i < beforeWait_.size(); ++i)
-        beforeWait_[i].call(beforeWait_[i].context);
+        if (const Hook hook = beforeWait_[i]; hook.call)
+            hook.call(hook.context);
+    if (--hooksRunning_ == 0)
+        std::erase_if(beforeWait_, [](const Hook& h) { return !h.call; });
 }
 
 void PollEventDispatcher::registerSocketNotifier(QSocketNotifier* notifier) {

@@ -103,6 +103,8 @@ private:
     int depth_ = 0;       // of processEvents calls, a handler's own loop inside another
     int nextCallId_ = -1; // Qt's timer ids are positive
     std::vector<Hook> beforeWait_;
+    // Of RunBeforeWait calls; while one runs, a removed hook only loses its call.
+    int hooksRunning_ = 0;
     // Connections may be made from any thread.
     std::atomic<int> awakeListeners_{0};
     std::atomic<int> aboutToBlockListeners_{0};
