@@ -49,23 +49,27 @@ struct Pipe {
 } // namespace
 
 TEST(LoopNotifier, ReadEndFiresOnlyOnceWritten) {
-    Pipe pipe;
-    QSocketNotifier notifier(pipe.Read(), QSocketNotifier::Read);
+    Pipe written;
+    Pipe silent;
+    QSocketNotifier notifier(written.Read(), QSocketNotifier::Read);
+    QSocketNotifier silentNotifier(silent.Read(), QSocketNotifier::Read);
     TimerProbe ticker;
     ticker.startTimer(10, Qt::PreciseTimer);
     int ticks = 0;
     int writtenAt = -1;
     std::vector<int> activatedAt;
+    int silentActivated = 0;
     QEventLoop loop;
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
         activatedAt.push_back(ticks);
-        EXPECT_EQ(pipe.Take(), 1);
+        EXPECT_EQ(written.Take(), 1);
     });
+    QObject::connect(&silentNotifier, &QSocketNotifier::activated, [&] { ++silentActivated; });
     ticker.onTimer = [&](int) {
         ++ticks;
         if (ticks == 3) {
             writtenAt = ticks;
-            pipe.Put();
+            written.Put();
         }
         if (ticks == 8)
             loop.quit();
@@ -73,6 +77,7 @@ TEST(LoopNotifier, ReadEndFiresOnlyOnceWritten) {
     ASSERT_NE(RunLoop(loop), kGuardExit);
     // Once, in the turn after the write, and not again once the byte was read.
     EXPECT_EQ(activatedAt, std::vector<int>{writtenAt});
+    EXPECT_EQ(silentActivated, 0);
 }
 
 struct SiblingCase {

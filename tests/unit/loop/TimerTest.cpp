@@ -65,11 +65,12 @@ TEST(LoopTimer, ZeroIntervalTimerFiresWithoutStarvingOthers) {
     probe.onTimer = [&](int id) {
         if (id == zero)
             ++zeroCount;
-        if (id == ticker && ++tickerCount == 3)
+        if (id == ticker && ++tickerCount == 5)
             loop.quit();
     };
     ASSERT_NE(RunLoop(loop), kGuardExit);
-    EXPECT_GT(zeroCount, tickerCount);
+    // Every turn, and the loop does not wait between ticks while it is registered.
+    EXPECT_GT(zeroCount, 2 * tickerCount);
 }
 
 struct KillCase {
