@@ -99,6 +99,7 @@ TEST_P(LoopDeferredDelete, IsCarriedOut) {
     const int ticker = probe.startTimer(10, Qt::PreciseTimer);
     int ticks = 0;
     bool handled = false;
+    bool nestedRuns = false;
     QEventLoop loop;
     QEventLoop nested;
     QObject::connect(doomed, &QObject::destroyed, &loop, [&loop] { loop.quit(); });
@@ -107,7 +108,8 @@ TEST_P(LoopDeferredDelete, IsCarriedOut) {
             ++ticks;
             if (GetParam().where == Deletion::InNestedHandler && ticks == 1 && doomed)
                 doomed->deleteLater();
-            if (ticks == 3)
+            // Only a loop that runs is told to quit: that would wake the outer one too.
+            if (ticks == 3 && nestedRuns)
                 nested.quit();
             return;
         }
@@ -121,6 +123,7 @@ TEST_P(LoopDeferredDelete, IsCarriedOut) {
             break;
         case Deletion::BeforeNestedExec:
             doomed->deleteLater();
+            nestedRuns = true;
             RunLoop(nested);
             break;
         case Deletion::BeforeNestedProcessing:
@@ -129,6 +132,7 @@ TEST_P(LoopDeferredDelete, IsCarriedOut) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             break;
         case Deletion::InNestedHandler:
+            nestedRuns = true;
             RunLoop(nested);
             break;
         }
