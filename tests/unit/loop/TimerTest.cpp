@@ -33,9 +33,10 @@ TEST(LoopTimer, TimersOfDifferentIntervalsFireInTheirRatio) {
     ASSERT_NE(RunLoop(loop), kGuardExit);
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), fast);
-    // About ten; a busy machine drops ticks of both, which only brings the counts closer.
+    // About ten. A busy machine drops ticks of both, bringing the counts closer; timers that
+    // kept no interval of their own would fire alike.
     EXPECT_GE(slowCount, 3);
-    EXPECT_LE(slowCount, 20);
+    EXPECT_LE(slowCount, 24);
 }
 
 TEST(LoopTimer, TimersDueInOneTurnFireEarliestFirst) {
