@@ -282,7 +282,10 @@ int PollEventDispatcher::ActivateNotifiers() {
             std::fprintf(stderr, "%s: descriptor %d was closed under its notifier\n", kProgramName,
                          pollSet_[i].fd);
             invalid_.push_back(notifiers_[i].notifier);
-        } else if (Hears(notifiers_[i].events, revents)) {
+        } else if (Hears(notifiers_[i].events, revents) &&
+                   std::find(pending_.begin(), pending_.end(), notifiers_[i].notifier) ==
+                       pending_.end()) {
+            // Once: a handler's own loop sees those its outer turn has yet to tell still ready.
             pending_.push_back(notifiers_[i].notifier);
         }
     }
