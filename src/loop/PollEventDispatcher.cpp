@@ -107,7 +107,8 @@ void PollEventDispatcher::RemoveBeforeWait(void* context) {
 bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
     interrupted_.store(false, std::memory_order_relaxed);
     ++depth_;
-    if (awakeListeners_ > 0)
+    AskListeners();
+    if (awakeHeard_)
         emit awake();
     // Every post writes the wake-up descriptor, so one that comes after this ends the wait
     // below at once, and the next turn sends it.
@@ -122,7 +123,8 @@ bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
         (flags & QEventLoop::WaitForMoreEvents) && !interrupted_.load(std::memory_order_relaxed);
     if (mayWait) {
         RunBeforeWait();
-        if (aboutToBlockListeners_ > 0)
+        AskListeners();
+        if (aboutToBlockHeard_)
             emit aboutToBlock();
     }
     if (interrupted_.load(std::memory_order_relaxed))
@@ -170,28 +172,25 @@ bool PollEventDispatcher::Leave(bool handled) {
     return handled;
 }
 
-void PollEventDispatcher::connectNotify(const QMetaMethod& signal) {
-    CountListeners(signal, 1);
+// Not counted here: one disconnectNotify may stand for several connections (all those to one
+// receiver, with an invalid method), and these may run under Qt's own lock, where asking Qt is
+// not allowed.
+void PollEventDispatcher::connectNotify(const QMetaMethod&) {
+    listenersChanged_.store(true);
 }
 
-void PollEventDispatcher::disconnectNotify(const QMetaMethod& signal) {
-    CountListeners(signal, -1);
+void PollEventDispatcher::disconnectNotify(const QMetaMethod&) {
+    listenersChanged_.store(true);
 }
 
-void PollEventDispatcher::CountListeners(const QMetaMethod& signal, int change) {
+void PollEventDispatcher::AskListeners() {
     static const QMetaMethod awakeSignal = QMetaMethod::fromSignal(&PollEventDispatcher::awake);
     static const QMetaMethod aboutToBlockSignal =
         QMetaMethod::fromSignal(&PollEventDispatcher::aboutToBlock);
-    // An invalid method: every connection of this object went at once.
-    if (!signal.isValid()) {
-        awakeListeners_ = 0;
-        aboutToBlockListeners_ = 0;
+    if (!listenersChanged_.exchange(false))
         return;
-    }
-    if (signal == awakeSignal)
-        awakeListeners_ += change;
-    else if (signal == aboutToBlockSignal)
-        aboutToBlockListeners_ += change;
+    awakeHeard_ = isSignalConnected(awakeSignal);
+    aboutToBlockHeard_ = isSignalConnected(aboutToBlockSignal);
 }
 
 void PollEventDispatcher::RunBeforeWait() {
