@@ -96,13 +96,19 @@ void PollEventDispatcher::AddBeforeWait(Call call, void* context) {
 }
 
 void PollEventDispatcher::RemoveBeforeWait(void* context) {
-    std::erase_if(beforeWait_, [context](const Hook& h) { return h.context == context; });
+    for (Hook& h : beforeWait_)
+        if (h.context == context)
+            h.call = nullptr;
+    // While the hooks run, erasing one would move the next onto the index just called.
+    if (hooksRunning_ == 0)
+        std::erase_if(beforeWait_, [](const Hook& h) { return !h.call; });
 }
 
 bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
     interrupted_.store(false, std::memory_order_relaxed);
     ++depth_;
-    if (awakeListeners_ > 0)
+    AskListeners();
+    if (awakeHeard_)
         emit awake();
     // Every post writes the wake-up descriptor, so one that comes after this ends the wait
     // below at once, and the next turn sends it.
@@ -117,7 +123,8 @@ bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
         (flags & QEventLoop::WaitForMoreEvents) && !interrupted_.load(std::memory_order_relaxed);
     if (mayWait) {
         RunBeforeWait();
-        if (aboutToBlockListeners_ > 0)
+        AskListeners();
+        if (aboutToBlockHeard_)
             emit aboutToBlock();
     }
     if (interrupted_.load(std::memory_order_relaxed))
@@ -165,34 +172,35 @@ bool PollEventDispatcher::Leave(bool handled) {
     return handled;
 }
 
-void PollEventDispatcher::connectNotify(const QMetaMethod& signal) {
-    CountListeners(signal, 1);
+// Not counted here: one disconnectNotify may stand for several connections (all those to one
+// receiver, with an invalid method), and these may run under Qt's own lock, where asking Qt is
+// not allowed.
+void PollEventDispatcher::connectNotify(const QMetaMethod&) {
+    listenersChanged_.store(true);
 }
 
-void PollEventDispatcher::disconnectNotify(const QMetaMethod& signal) {
-    CountListeners(signal, -1);
+void PollEventDispatcher::disconnectNotify(const QMetaMethod&) {
+    listenersChanged_.store(true);
 }
 
-void PollEventDispatcher::CountListeners(const QMetaMethod& signal, int change) {
+void PollEventDispatcher::AskListeners() {
     static const QMetaMethod awakeSignal = QMetaMethod::fromSignal(&PollEventDispatcher::awake);
     static const QMetaMethod aboutToBlockSignal =
         QMetaMethod::fromSignal(&PollEventDispatcher::aboutToBlock);
-    // An invalid method: every connection of this object went at once.
-    if (!signal.isValid()) {
-        awakeListeners_ = 0;
-        aboutToBlockListeners_ = 0;
+    if (!listenersChanged_.exchange(false))
         return;
-    }
-    if (signal == awakeSignal)
-        awakeListeners_ += change;
-    else if (signal == aboutToBlockSignal)
-        aboutToBlockListeners_ += change;
+    awakeHeard_ = isSignalConnected(awakeSignal);
+    aboutToBlockHeard_ = isSignalConnected(aboutToBlockSignal);
 }
 
 void PollEventDispatcher::RunBeforeWait() {
     // By index: a hook may add or remove one.
+    ++hooksRunning_;
     for (std::size_t i = 0; i < beforeWait_.size(); ++i)
-        beforeWait_[i].call(beforeWait_[i].context);
+        if (const Hook hook = beforeWait_[i]; hook.call)
+            hook.call(hook.context);
+    if (--hooksRunning_ == 0)
+        std::erase_if(beforeWait_, [](const Hook& h) { return !h.call; });
 }
 
 void PollEventDispatcher::registerSocketNotifier(QSocketNotifier* notifier) {
@@ -273,7 +281,10 @@ int PollEventDispatcher::ActivateNotifiers() {
             std::fprintf(stderr, "%s: descriptor %d was closed under its notifier\n", kProgramName,
                          pollSet_[i].fd);
             invalid_.push_back(notifiers_[i].notifier);
-        } else if (Hears(notifiers_[i].events, revents)) {
+        } else if (Hears(notifiers_[i].events, revents) &&
+                   std::find(pending_.begin(), pending_.end(), notifiers_[i].notifier) ==
+                       pending_.end()) {
+            // Once: a handler's own loop sees those its outer turn has yet to tell still ready.
             pending_.push_back(notifiers_[i].notifier);
         }
     }

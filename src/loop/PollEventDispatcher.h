@@ -58,7 +58,7 @@ public:
     bool Usable() const { return wake_ >= 0; }
 
 protected:
-    // Who listens to awake and aboutToBlock, counted here: the loop emits neither for no one.
+    // Who listens to awake and aboutToBlock, noted here: the loop emits neither for no one.
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
@@ -92,7 +92,7 @@ private:
     void DrainWakeUps();
     Timer* FindTimer(int id);
 
-    void CountListeners(const QMetaMethod& signal, int change);
+    void AskListeners();
     void RunBeforeWait();
     bool Leave(bool handled); // the end of a processEvents call
 
@@ -103,9 +103,12 @@ private:
     int depth_ = 0;       // of processEvents calls, a handler's own loop inside another
     int nextCallId_ = -1; // Qt's timer ids are positive
     std::vector<Hook> beforeWait_;
-    // Connections may be made from any thread.
-    std::atomic<int> awakeListeners_{0};
-    std::atomic<int> aboutToBlockListeners_{0};
+    // Of RunBeforeWait calls; while one runs, a removed hook only loses its call.
+    int hooksRunning_ = 0;
+    // Set from any thread as connections come and go; the loop asks Qt afresh before it emits.
+    std::atomic<bool> listenersChanged_{true};
+    bool awakeHeard_ = false;
+    bool aboutToBlockHeard_ = false;
     std::atomic<bool> interrupted_{false};
     std::vector<Notifier> notifiers_;
     std::vector<pollfd> pollSet_; // the notifiers' descriptors, then the wake-up's

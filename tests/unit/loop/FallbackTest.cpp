@@ -1,0 +1,94 @@
+// RepeatingTimer and BeforeWaitHook where the saver's own loop does not run: on a Qt timer and
+// Qt's aboutToBlock, and a timer left over from an own loop that has gone.
+
+#include "BeforeWaitHook.h"
+#include "LoopTestSupport.h"
+#include "RepeatingTimer.h"
+
+#include <QAbstractEventDispatcher>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using looptest::kGuardExit;
+using looptest::RunLoop;
+
+namespace {
+
+struct Calls {
+    std::function<void()> onCall;
+    int count = 0;
+    static void Call(void* context) {
+        auto* self = static_cast<Calls*>(context);
+        ++self->count;
+        if (self->onCall)
+            self->onCall();
+    }
+};
+
+// Runs Qt's loop until `calls` has had `count` calls.
+void RunUntil(Calls& calls, int count) {
+    QEventLoop loop;
+    calls.onCall = [&] {
+        if (calls.count == count)
+            loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    calls.onCall = nullptr;
+}
+
+} // namespace
+
+TEST(LoopFallback, RepeatingTimerRunsOnAQtTimerUntilStopped) {
+    ASSERT_EQ(PollEventDispatcher::Running(), nullptr);
+    Calls calls;
+    Calls ticks;
+    RepeatingTimer timer(&Calls::Call, &calls);
+    RepeatingTimer ticker(&Calls::Call, &ticks);
+    timer.Start(5);
+    EXPECT_TRUE(timer.Active());
+    EXPECT_EQ(QAbstractEventDispatcher::instance()->registeredTimers(&timer).size(), 1);
+    RunUntil(calls, 3);
+    timer.Stop();
+    EXPECT_FALSE(timer.Active());
+    ticker.Start(10);
+    RunUntil(ticks, 4);
+    EXPECT_EQ(calls.count, 3);
+}
+
+TEST(LoopFallback, BeforeWaitHookRunsOnAboutToBlockUntilStopped) {
+    Calls calls;
+    auto hook = std::make_unique<BeforeWaitHook>(&Calls::Call, &calls);
+    Calls ticks;
+    RepeatingTimer ticker(&Calls::Call, &ticks);
+    ticker.Start(10);
+    RunUntil(ticks, 2);
+    // The loop waited for each tick.
+    EXPECT_GE(calls.count, 2);
+    hook->Stop();
+    const int stoppedAt = calls.count;
+    RunUntil(ticks, 4);
+    EXPECT_EQ(calls.count, stoppedAt);
+    hook.reset();
+    RunUntil(ticks, 5);
+    EXPECT_EQ(calls.count, stoppedAt);
+}
+
+// An own loop made and gone again while Qt's runs: the timer started on it must not reach back
+// into it, and starts afresh on Qt's.
+TEST(LoopFallback, RepeatingTimerOutlivesTheOwnLoopItStartedOn) {
+    Calls calls;
+    RepeatingTimer timer(&Calls::Call, &calls);
+    auto own = std::make_unique<PollEventDispatcher>();
+    ASSERT_EQ(PollEventDispatcher::Running(), own.get());
+    timer.Start(5);
+    EXPECT_TRUE(timer.Active());
+    own.reset();
+    ASSERT_EQ(PollEventDispatcher::Running(), nullptr);
+    timer.Stop();
+    EXPECT_FALSE(timer.Active());
+    timer.Start(5);
+    RunUntil(calls, 2);
+}

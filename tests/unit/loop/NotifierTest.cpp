@@ -1,0 +1,213 @@
+// Socket notifiers on the saver's own loop, over pipes.
+
+#include "LoopTestSupport.h"
+#include "TimerProbe.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+using looptest::kGuardExit;
+using looptest::RunLoop;
+
+namespace {
+
+// Both ends closed when it goes, unless a test closed one itself.
+struct Pipe {
+    Pipe() { EXPECT_EQ(pipe(fds.data()), 0); }
+    ~Pipe() {
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int Read() const { return fds[0]; }
+    int Write() const { return fds[1]; }
+    void Close(int end) {
+        close(fds[end]);
+        fds[end] = -1;
+    }
+    void Put() const { ASSERT_EQ(write(Write(), "x", 1), 1); }
+    // The bytes read: 0 at the end, -1 on an error.
+    ssize_t Take() const {
+        char c;
+        return read(Read(), &c, 1);
+    }
+
+    std::array<int, 2> fds{-1, -1};
+};
+
+} // namespace
+
+TEST(LoopNotifier, ReadEndFiresOnlyOnceWritten) {
+    Pipe written;
+    Pipe silent;
+    QSocketNotifier notifier(written.Read(), QSocketNotifier::Read);
+    QSocketNotifier silentNotifier(silent.Read(), QSocketNotifier::Read);
+    TimerProbe ticker;
+    ticker.startTimer(10, Qt::PreciseTimer);
+    int ticks = 0;
+    int writtenAt = -1;
+    std::vector<int> activatedAt;
+    int silentActivated = 0;
+    QEventLoop loop;
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        activatedAt.push_back(ticks);
+        EXPECT_EQ(written.Take(), 1);
+    });
+    QObject::connect(&silentNotifier, &QSocketNotifier::activated, [&] { ++silentActivated; });
+    ticker.onTimer = [&](int) {
+        ++ticks;
+        if (ticks == 3) {
+            writtenAt = ticks;
+            written.Put();
+        }
+        if (ticks == 8)
+            loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    // Once, in the turn after the write, and not again once the byte was read.
+    EXPECT_EQ(activatedAt, std::vector<int>{writtenAt});
+    EXPECT_EQ(silentActivated, 0);
+}
+
+struct SiblingCase {
+    const char* name;
+    bool deletes; // otherwise it disables the other notifier
+};
+
+class LoopNotifierSibling : public ::testing::TestWithParam<SiblingCase> {};
+
+TEST_P(LoopNotifierSibling, NotifierTakenAwayByAnEarlierHandlerGetsNoEvent) {
+    Pipe first;
+    Pipe second;
+    std::array<Pipe*, 2> pipes{&first, &second};
+    std::array<QPointer<QSocketNotifier>, 2> notifiers;
+    std::array<int, 2> fired{0, 0};
+    for (int i = 0; i < 2; ++i)
+        notifiers[i] = new QSocketNotifier(pipes[i]->Read(), QSocketNotifier::Read);
+    for (int i = 0; i < 2; ++i) {
+        QObject::connect(notifiers[i], &QSocketNotifier::activated, [&, i] {
+            ++fired[i];
+            pipes[i]->Take();
+            QSocketNotifier* other = notifiers[1 - i];
+            if (!other)
+                return;
+            if (GetParam().deletes)
+                delete other;
+            else
+                other->setEnabled(false);
+        });
+    }
+    // Both ready in the same turn.
+    first.Put();
+    second.Put();
+    TimerProbe ticker;
+    ticker.startTimer(10, Qt::PreciseTimer);
+    int ticks = 0;
+    QEventLoop loop;
+    ticker.onTimer = [&](int) {
+        if (++ticks == 3)
+            loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    EXPECT_EQ(fired[0] + fired[1], 1);
+    EXPECT_EQ(notifiers[0].isNull() || notifiers[1].isNull(), GetParam().deletes);
+    for (QSocketNotifier* n : notifiers)
+        delete n;
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoopNotifierSibling,
+                         ::testing::Values(SiblingCase{"Disabled", false},
+                                           SiblingCase{"Deleted", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoopNotifier, DescriptorClosedUnderItsNotifierIsDroppedAndTimersGoOn) {
+    Pipe pipe;
+    QSocketNotifier notifier(pipe.Read(), QSocketNotifier::Read);
+    int activated = 0;
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] { ++activated; });
+    pipe.Close(0);
+    int turns = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     &notifier, [&] { ++turns; });
+    TimerProbe ticker;
+    ticker.startTimer(10, Qt::PreciseTimer);
+    int ticks = 0;
+    QEventLoop loop;
+    ticker.onTimer = [&](int) {
+        if (++ticks == 5)
+            loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    EXPECT_FALSE(notifier.isEnabled());
+    EXPECT_EQ(activated, 0);
+    // About a turn a tick; a poll that returns at once for the closed descriptor makes thousands.
+    EXPECT_LT(turns, 100);
+}
+
+TEST(LoopNotifier, HangUpIsHeardByTheReadNotifier) {
+    Pipe pipe;
+    QSocketNotifier notifier(pipe.Read(), QSocketNotifier::Read);
+    bool end = false;
+    QEventLoop loop;
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        end = pipe.Take() == 0;
+        notifier.setEnabled(false);
+        loop.quit();
+    });
+    pipe.Close(1);
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    EXPECT_TRUE(end);
+}
+
+// The first handler runs a loop of its own while the second notifier's event still waits: the
+// second is told once, however many turns see its descriptor ready before it reads.
+TEST(LoopNotifier, NotifierWaitingWhileAHandlerRunsItsOwnLoopIsToldOnce) {
+    Pipe first;
+    Pipe second;
+    std::array<Pipe*, 2> pipes{&first, &second};
+    std::array<std::unique_ptr<QSocketNotifier>, 2> notifiers;
+    std::array<int, 2> fired{0, 0};
+    int nothingToRead = 0;
+    bool nested = false;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(fcntl(pipes[i]->Read(), F_SETFL, O_NONBLOCK), 0);
+        notifiers[i] = std::make_unique<QSocketNotifier>(pipes[i]->Read(), QSocketNotifier::Read);
+        QObject::connect(notifiers[i].get(), &QSocketNotifier::activated, [&, i] {
+            ++fired[i];
+            if (pipes[i]->Take() != 1)
+                ++nothingToRead;
+            if (nested)
+                return;
+            nested = true;
+            // A few turns of a loop of its own, before this handler returns.
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+        });
+    }
+    first.Put();
+    second.Put();
+    TimerProbe ticker;
+    ticker.startTimer(10, Qt::PreciseTimer);
+    int ticks = 0;
+    QEventLoop loop;
+    ticker.onTimer = [&](int) {
+        if (++ticks == 3)
+            loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    EXPECT_EQ(fired, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(nothingToRead, 0);
+}
