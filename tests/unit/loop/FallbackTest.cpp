@@ -12,21 +12,11 @@
 #include <functional>
 #include <memory>
 
+using looptest::Calls;
 using looptest::kGuardExit;
 using looptest::RunLoop;
 
 namespace {
-
-struct Calls {
-    std::function<void()> onCall;
-    int count = 0;
-    static void Call(void* context) {
-        auto* self = static_cast<Calls*>(context);
-        ++self->count;
-        if (self->onCall)
-            self->onCall();
-    }
-};
 
 // Runs Qt's loop until `calls` has had `count` calls.
 void RunUntil(Calls& calls, int count) {

@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+
 namespace looptest {
 
 // Generous: the tests end far sooner, and the machine may be busy.
@@ -22,6 +24,18 @@ inline int RunLoop(QEventLoop& loop, int guardMs = kGuardMs) {
     guard.start(guardMs);
     return loop.exec();
 }
+
+// What a RepeatingTimer or a BeforeWaitHook calls, counted.
+struct Calls {
+    std::function<void()> onCall;
+    int count = 0;
+    static void Call(void* context) {
+        auto* self = static_cast<Calls*>(context);
+        ++self->count;
+        if (self->onCall)
+            self->onCall();
+    }
+};
 
 inline PollEventDispatcher* Dispatcher() {
     return dynamic_cast<PollEventDispatcher*>(QAbstractEventDispatcher::instance());

@@ -18,6 +18,7 @@
 
 using looptest::kGuardExit;
 using looptest::RunLoop;
+using looptest::RunTicks;
 
 namespace {
 
@@ -113,15 +114,7 @@ TEST_P(LoopNotifierSibling, NotifierTakenAwayByAnEarlierHandlerGetsNoEvent) {
     // Both ready in the same turn.
     first.Put();
     second.Put();
-    TimerProbe ticker;
-    ticker.startTimer(10, Qt::PreciseTimer);
-    int ticks = 0;
-    QEventLoop loop;
-    ticker.onTimer = [&](int) {
-        if (++ticks == 3)
-            loop.quit();
-    };
-    ASSERT_NE(RunLoop(loop), kGuardExit);
+    ASSERT_TRUE(RunTicks(3));
     EXPECT_EQ(fired[0] + fired[1], 1);
     EXPECT_EQ(notifiers[0].isNull() || notifiers[1].isNull(), GetParam().deletes);
     for (QSocketNotifier* n : notifiers)
@@ -142,15 +135,7 @@ TEST(LoopNotifier, DescriptorClosedUnderItsNotifierIsDroppedAndTimersGoOn) {
     int turns = 0;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
                      &notifier, [&] { ++turns; });
-    TimerProbe ticker;
-    ticker.startTimer(10, Qt::PreciseTimer);
-    int ticks = 0;
-    QEventLoop loop;
-    ticker.onTimer = [&](int) {
-        if (++ticks == 5)
-            loop.quit();
-    };
-    ASSERT_NE(RunLoop(loop), kGuardExit);
+    ASSERT_TRUE(RunTicks(5));
     EXPECT_FALSE(notifier.isEnabled());
     EXPECT_EQ(activated, 0);
     // About a turn a tick; a poll that returns at once for the closed descriptor makes thousands.
@@ -199,15 +184,7 @@ TEST(LoopNotifier, NotifierWaitingWhileAHandlerRunsItsOwnLoopIsToldOnce) {
     }
     first.Put();
     second.Put();
-    TimerProbe ticker;
-    ticker.startTimer(10, Qt::PreciseTimer);
-    int ticks = 0;
-    QEventLoop loop;
-    ticker.onTimer = [&](int) {
-        if (++ticks == 3)
-            loop.quit();
-    };
-    ASSERT_NE(RunLoop(loop), kGuardExit);
+    ASSERT_TRUE(RunTicks(3));
     EXPECT_EQ(fired, (std::array<int, 2>{1, 1}));
     EXPECT_EQ(nothingToRead, 0);
 }

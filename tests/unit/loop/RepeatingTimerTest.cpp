@@ -11,38 +11,13 @@
 
 #include <functional>
 
+using looptest::Calls;
 using looptest::Dispatcher;
 using looptest::kGuardExit;
 using looptest::RunLoop;
+using looptest::RunTicks;
 
-namespace {
-
-// A RepeatingTimer whose calls go to a std::function.
-struct Calls {
-    std::function<void()> onCall;
-    int count = 0;
-    static void Call(void* context) {
-        auto* self = static_cast<Calls*>(context);
-        ++self->count;
-        if (self->onCall)
-            self->onCall();
-    }
-};
-
-// Runs the loop for `ticks` ticks of a 10 ms timer of its own.
-void RunTicks(int ticks) {
-    TimerProbe ticker;
-    ticker.startTimer(10, Qt::PreciseTimer);
-    int seen = 0;
-    QEventLoop loop;
-    ticker.onTimer = [&](int) {
-        if (++seen == ticks)
-            loop.quit();
-    };
-    ASSERT_NE(RunLoop(loop), kGuardExit);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(LoopRepeatingTimer, IsACallTimerOfTheRunningLoop) {
     ASSERT_EQ(PollEventDispatcher::Running(), Dispatcher());
@@ -66,7 +41,7 @@ TEST(LoopRepeatingTimer, CallsRepeatedlyUntilStopped) {
     ASSERT_NE(RunLoop(loop), kGuardExit);
     timer.Stop();
     EXPECT_FALSE(timer.Active());
-    RunTicks(4);
+    ASSERT_TRUE(RunTicks(4));
     EXPECT_EQ(calls.count, 4);
 }
 
@@ -88,7 +63,7 @@ TEST(LoopRepeatingTimer, HandlerThatStopsItsTimerGetsNoMoreCalls) {
     RepeatingTimer timer(&Calls::Call, &calls);
     calls.onCall = [&] { timer.Stop(); };
     timer.Start(5);
-    RunTicks(5);
+    ASSERT_TRUE(RunTicks(5));
     EXPECT_EQ(calls.count, 1);
     EXPECT_FALSE(timer.Active());
 }
@@ -106,7 +81,7 @@ TEST(LoopRepeatingTimer, HandlerRunningANestedLoopIsNotCalledAgainUntilItReturns
         }
         if (calls.count == 1) {
             inCall = true;
-            RunTicks(4);
+            EXPECT_TRUE(RunTicks(4));
             inCall = false;
         } else if (calls.count == 3) {
             loop.quit();
