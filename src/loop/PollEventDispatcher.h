@@ -54,8 +54,6 @@ public:
     void wakeUp() override;
     void interrupt() override;
 
-    // An eventfd: writing a count to it wakes the loop, also from a signal handler.
-    int WakeDescriptor() const { return wake_; }
     // Whether the wake-up descriptor could be made; without it no other thread can wake the loop.
     bool Usable() const { return wake_ >= 0; }
 
