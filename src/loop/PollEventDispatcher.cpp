@@ -87,10 +87,6 @@ int PollEventDispatcher::StartCallTimer(qint64 intervalMs, Call call, void* cont
     return id;
 }
 
-void PollEventDispatcher::StopCallTimer(int id) {
-    unregisterTimer(id);
-}
-
 void PollEventDispatcher::AddBeforeWait(Call call, void* context) {
     beforeWait_.push_back({call, context});
 }
@@ -274,13 +270,15 @@ void PollEventDispatcher::RebuildPollSet() {
 }
 
 int PollEventDispatcher::ActivateNotifiers() {
+    // On a descriptor closed under them; taken away below, not while the list is walked.
+    std::vector<QSocketNotifier*> invalid;
     // The poll set still matches the notifiers: nothing has run since it was built.
     for (std::size_t i = 0; i < notifiers_.size(); ++i) {
         const short revents = pollSet_[i].revents;
         if (revents & POLLNVAL) {
             std::fprintf(stderr, "%s: descriptor %d was closed under its notifier\n", kProgramName,
                          pollSet_[i].fd);
-            invalid_.push_back(notifiers_[i].notifier);
+            invalid.push_back(notifiers_[i].notifier);
         } else if (Hears(notifiers_[i].events, revents) &&
                    std::find(pending_.begin(), pending_.end(), notifiers_[i].notifier) ==
                        pending_.end()) {
@@ -289,11 +287,8 @@ int PollEventDispatcher::ActivateNotifiers() {
         }
     }
     // A closed descriptor would make every poll return at once.
-    while (!invalid_.empty()) {
-        QSocketNotifier* notifier = invalid_.back();
-        invalid_.pop_back();
+    for (QSocketNotifier* notifier : invalid)
         notifier->setEnabled(false);
-    }
     // A handler may take away or delete a notifier still waiting here; that one is then gone
     // from the list too. A handler's own loop goes on with the same list.
     int activated = 0;

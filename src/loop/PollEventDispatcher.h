@@ -31,9 +31,9 @@ public:
     // The main thread's, while it is this one; null while Qt's own loop runs.
     static PollEventDispatcher* Running();
 
-    // A repeating timer that calls `call` itself; its id is never one of Qt's timers'.
+    // A repeating timer that calls `call` itself; its id is never one of Qt's timers', and
+    // unregisterTimer stops it.
     int StartCallTimer(qint64 intervalMs, Call call, void* context);
-    void StopCallTimer(int id);
     // Called each time the loop is about to wait, before aboutToBlock is emitted.
     void AddBeforeWait(Call call, void* context);
     void RemoveBeforeWait(void* context);
@@ -115,6 +115,5 @@ private:
     bool pollSetStale_ = true;
     bool pollFailureTold_ = false;
     std::vector<QSocketNotifier*> pending_; // ready, their events not yet sent
-    std::vector<QSocketNotifier*> invalid_; // on a descriptor closed under them
     std::vector<Timer> timers_;
 };

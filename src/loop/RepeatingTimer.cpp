@@ -19,7 +19,7 @@ void RepeatingTimer::Start(int intervalMs) {
 void RepeatingTimer::Stop() {
     // A loop that has gone took its timers along.
     if (ownId_ != 0 && own_ == PollEventDispatcher::Running())
-        own_->StopCallTimer(ownId_);
+        own_->unregisterTimer(ownId_);
     own_ = nullptr;
     ownId_ = 0;
     qtTimer_.stop();
