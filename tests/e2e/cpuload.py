@@ -1,5 +1,6 @@
-"""How busy a process keeps a core, read from /proc."""
+"""How busy a process keeps a core, and how often it wakes, read from /proc."""
 
+import glob
 import os
 import time
 
@@ -22,3 +23,17 @@ def load_over(pids, seconds):
     time.sleep(seconds)
     elapsed = time.monotonic() - start
     return [(cpu_seconds(pid) - used) / elapsed for pid, used in zip(pids, before)]
+
+
+def wakeups(pid):
+    """How often the threads of the process have gone to sleep and woken since they started
+    (their voluntary context switches)."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(path) as f:
+                total += next(int(line.split()[1]) for line in f
+                              if line.startswith("voluntary_ctxt_switches:"))
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended between the listing and the read
+    return total

@@ -18,6 +18,7 @@ import unittest
 
 import xwindows
 from children import children_of
+from cpuload import wakeups
 from kwinsession import KWinSession
 from muttersession import MutterSession
 from recipes import AFTER_IDLE_LINE, readme_line
@@ -51,16 +52,6 @@ def readme_after_idle_args():
     command = found.group(1).replace(f"--after-idle {found.group(2)}",
                                      f"--after-idle {IDLE_SECONDS}")
     return command.split()[1:]
-
-
-def wakeups(pid):
-    """How often the process has gone to sleep and woken since it started (its voluntary
-    context switches)."""
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("voluntary_ctxt_switches:"):
-                return int(line.split()[1])
-    raise AssertionError(f"no context switches in /proc/{pid}/status")
 
 
 def alive(pid):

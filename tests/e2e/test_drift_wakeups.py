@@ -2,11 +2,10 @@
 sleeps on its descriptors between ticks. A loop that spun, or woke for nothing between ticks,
 would still draw the box, so only the counts show it."""
 
-import glob
 import time
 import unittest
 
-from cpuload import load_over
+from cpuload import load_over, wakeups
 from saver import SaverTest
 from wayland import WaylandTest
 
@@ -21,20 +20,6 @@ MOST_CORE_SHARE = 0.05
 SETTLE_SECONDS = 4
 
 
-def context_switches(pid):
-    """Every time any thread of `pid` has left a CPU, whether it waited or was put off."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/status"):
-        try:
-            with open(path) as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended between the listing and the read
-    return total
-
-
 class DriftChecks:
     """Shared by the X and the Wayland runs."""
 
@@ -45,16 +30,16 @@ class DriftChecks:
         program = self.start_saver({"Speed": "50"})
         self.wait_for_drift(program)
         time.sleep(SETTLE_SECONDS)
-        before = context_switches(program.pid)
+        before = wakeups(program.pid)
         start = time.monotonic()
         (share,) = load_over([program.pid], WATCH_SECONDS)
         ticks = (time.monotonic() - start) / TICK_SECONDS
-        wakeups = context_switches(program.pid) - before
+        woke = wakeups(program.pid) - before
         self.assertTrue(program.running(), program.describe())
         # The count can fail: the saver does wake for its ticks.
-        self.assertGreater(wakeups, ticks / 2, "the saver hardly woke: did it tick?")
-        self.assertLess(wakeups, MOST_WAKEUPS_PER_TICK * ticks,
-                        f"{wakeups} wake-ups in {ticks:.0f} ticks")
+        self.assertGreater(woke, ticks / 2, "the saver hardly woke: did it tick?")
+        self.assertLess(woke, MOST_WAKEUPS_PER_TICK * ticks,
+                        f"{woke} wake-ups in {ticks:.0f} ticks")
         self.assertLess(share, MOST_CORE_SHARE, f"{100 * share:.1f} % of a core")
 
 
