@@ -13,7 +13,6 @@ Needs pulseaudio, pulseaudio-utils, Xvfb, Python 3.
 """
 
 import argparse
-import glob
 import os
 import statistics
 import sys
@@ -43,30 +42,15 @@ WINDOW_SECONDS = 15
 MOST_TRIES = 3  # per round, when a bounce cue plays during the measure
 
 
-def context_switches(pid):
-    """Voluntary and involuntary context switches of the process's live threads so far."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/status"):
-        try:
-            with open(path) as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches:",
-                                        "nonvoluntary_ctxt_switches:")):
-                        total += int(line.split()[1])
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended meanwhile
-    return total
-
-
 def measure(pids, seconds):
     """[(share of a core, wake-ups a second)] for each pid over the next `seconds`."""
     # Live threads' time to the nanosecond: no thread of either ends while no cue plays.
-    before = [(procstat.run_seconds(pid), context_switches(pid)) for pid in pids]
+    before = [(procstat.run_seconds(pid), procstat.context_switches(pid)) for pid in pids]
     start = time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - start
     return [((procstat.run_seconds(pid) - cpu) / elapsed,
-             (context_switches(pid) - switches) / elapsed)
+             (procstat.context_switches(pid) - switches) / elapsed)
             for pid, (cpu, switches) in zip(pids, before)]
 
 
