@@ -1,6 +1,9 @@
 #pragma once
-// What both reference savers (X and Wayland) share: the picture they draw and how it moves,
-// with the velocities of the saver's fastest setting and its bounce.
+// What both reference savers (X and Wayland) share: the pictures they draw, the turn they show
+// them in, and how they move, with the velocities of the saver's fastest setting and its bounce.
+
+#include "SpriteSize.h"
+#include "SpriteTurn.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,13 +11,18 @@
 
 namespace reference {
 
-constexpr int kPictureWidth = 135;
-constexpr int kPictureHeight = 269;
+constexpr int kPictureWidth = kSpriteWidth;
+constexpr int kPictureHeight = kSpriteHeight;
+// As many pictures as the box has, one a step in the saver's turn: a new one every tick.
+constexpr int kPictureCount = kSpriteFrameCount;
 constexpr long kTickMs = 200;
 constexpr int kSpeed = 50;
 constexpr uint32_t kPictureColour = 0xC06040;
 constexpr uint32_t kTrimColour = 0x402010;
 constexpr int kTrimWidth = 12;
+// Picture `i` has a band of the trim's colour this far from the left per picture, so that each
+// looks different from the one before.
+constexpr int kBandStep = (kPictureWidth - 2 * kTrimWidth) / kPictureCount;
 constexpr long kNsPerMs = 1000000;
 constexpr long kMsPerS = 1000;
 
@@ -22,6 +30,18 @@ inline long NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * kMsPerS + t.tv_nsec / kNsPerMs;
+}
+
+// The picture shown at `step` (counting from 0, any number): the saver's turn.
+inline int PictureAt(unsigned step) {
+    return static_cast<int>(kTurn[step % kTurn.size()]);
+}
+
+// Whether pixel (x, y) of picture `picture` is the trim's colour rather than the picture's.
+inline bool IsTrim(int picture, int x, int y) {
+    const int band = kTrimWidth + picture * kBandStep;
+    return x < kTrimWidth || y < kTrimWidth || x >= kPictureWidth - kTrimWidth ||
+           y >= kPictureHeight - kTrimWidth || (x >= band && x < band + kBandStep);
 }
 
 // As the saver draws them: -(speed / 3 + 1) to speed - 1 - speed / 3, never 0.

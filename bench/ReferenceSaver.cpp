@@ -1,8 +1,8 @@
 // The least work a saver like ours can do on X, to measure ours against: a black
-// override-redirect window over the root window, one picture of the sprite's size held by the
-// server, and every 200 ms one fill (the old place) and one copy (the new place). It drifts
-// with the velocities of the fastest setting and bounces the same way. No toolkit, no input
-// grab, no sound; a key press, a click or SIGTERM ends it.
+// override-redirect window over the root window, the box's eleven pictures of the sprite's size
+// held by the server, and every 200 ms one fill (the old place) and one copy of the turn's next
+// picture (the new place). It drifts with the velocities of the fastest setting and bounces the
+// same way. No toolkit, no input grab, no sound; a key press, a click or SIGTERM ends it.
 //
 // Usage: reference_saver [anything]  (the argument is ignored, so that it starts like the saver)
 
@@ -32,12 +32,16 @@ Cursor BlankCursor(Display* d, Window w) {
     return cursor;
 }
 
-Pixmap MakePicture(Display* d, Window w, GC gc, int depth) {
+// Picture `i` of the box's turn, held by the server.
+Pixmap MakePicture(Display* d, Window w, GC gc, int depth, int i) {
     const Pixmap picture = XCreatePixmap(d, w, kPictureWidth, kPictureHeight, depth);
     XSetForeground(d, gc, kTrimColour);
     XFillRectangle(d, picture, gc, 0, 0, kPictureWidth, kPictureHeight);
     XSetForeground(d, gc, kPictureColour);
     XFillRectangle(d, picture, gc, kTrimWidth, kTrimWidth, kPictureWidth - 2 * kTrimWidth,
+                   kPictureHeight - 2 * kTrimWidth);
+    XSetForeground(d, gc, kTrimColour);
+    XFillRectangle(d, picture, gc, kTrimWidth + i * kBandStep, kTrimWidth, kBandStep,
                    kPictureHeight - 2 * kTrimWidth);
     XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
     return picture;
@@ -75,7 +79,10 @@ int main() {
     XGCValues values{};
     values.graphics_exposures = False;
     GC gc = XCreateGC(d, w, GCGraphicsExposures, &values);
-    const Pixmap picture = MakePicture(d, w, gc, DefaultDepth(d, screen));
+    Pixmap pictures[kPictureCount];
+    for (int i = 0; i < kPictureCount; ++i)
+        pictures[i] = MakePicture(d, w, gc, DefaultDepth(d, screen), i);
+    unsigned step = 0;
     XFlush(d);
 
     int x = std::rand() % (width > kPictureWidth ? width - kPictureWidth : 1);
@@ -93,7 +100,8 @@ int main() {
             if (e.type == KeyPress || e.type == ButtonPress)
                 return false;
             if (e.type == Expose && e.xexpose.count == 0 && drawn)
-                XCopyArea(d, picture, w, gc, 0, 0, kPictureWidth, kPictureHeight, x, y);
+                XCopyArea(d, pictures[PictureAt(step - 1)], w, gc, 0, 0, kPictureWidth,
+                          kPictureHeight, x, y);
         }
         XFlush(d);
         return true;
@@ -113,7 +121,7 @@ int main() {
         Bounce(y, vy, height - kPictureHeight);
         x += vx;
         y += vy;
-        XCopyArea(d, picture, w, gc, 0, 0, kPictureWidth, kPictureHeight, x, y);
+        XCopyArea(d, pictures[PictureAt(step++)], w, gc, 0, 0, kPictureWidth, kPictureHeight, x, y);
         XFlush(d);
         drawn = true;
         next = NowMs() + kTickMs; // one full period after the tick, as the saver's timer

@@ -3,11 +3,13 @@
 // buffer of the size the compositor gives the surface (every pixel covered: a 1x1 buffer
 // stretched by the viewporter leaves rows bare on wlroots' software renderer; outputs of one
 // size share one buffer, whose pages the compositor makes memory as it reads them), and the
-// picture as a subsurface of each output's surface, cut at the
-// output's edge by a buffer made over part of the picture's shared memory (nothing copied).
-// Every 200 ms, one period after the last tick: where the picture lies wholly on an output,
-// only a new position and one commit of that output's surface; where its part on an output
-// changes, that part's buffer too. It drifts over the box around all outputs with the
+// box as a subsurface of each output's surface. Its eleven pictures lie in one pool of shared
+// memory; each whole picture has a buffer, held by a surface that is never shown so that a
+// compositor reading shared memory where it lies sends no release at every tick, and at an
+// output's edge the box is cut by a buffer made over part of a picture (nothing copied).
+// Every 200 ms, one period after the last tick, the turn's next picture on each output the box
+// is on: its buffer attached, damaged and committed, a new position where it moved, and one
+// commit of the output's surface. It drifts over the box around all outputs with the
 // velocities of the fastest setting and bounces the same way. No toolkit, no input, no sound;
 // SIGTERM ends it.
 //
@@ -64,8 +66,8 @@ struct Output {
     wl_surface* sprite = nullptr;
     wl_subsurface* subsurface = nullptr;
     bool configured = false;
-    Rect cut;                  // the picture's part shown; empty while none
-    wl_buffer* part = nullptr; // its buffer
+    bool shown = false;
+    wl_buffer* part = nullptr; // the buffer of a part shown, to destroy when replaced
     int spriteX = 0, spriteY = 0;
 };
 
@@ -81,8 +83,16 @@ struct Client {
         wl_buffer* buffer;
     };
     std::vector<Black> blacks; // one for each size of output
-    wl_shm_pool* picture = nullptr;
+    wl_shm_pool* pictures = nullptr;
+    struct Whole {
+        wl_buffer* buffer;
+        wl_surface* holder; // never shown; keeps `buffer` in use
+    };
+    std::vector<Whole> wholes; // one for each picture
 };
+
+constexpr int kStride = kPictureWidth * kBytesPerPixel;
+constexpr int kPictureBytes = kStride * kPictureHeight;
 
 // A shared memory pool of `size` bytes, zeros (black) unless `pixels` is given.
 wl_shm_pool* Pool(wl_shm* shm, size_t size, const uint32_t* pixels) {
@@ -173,31 +183,33 @@ void Replace(Output& o, wl_buffer* part) {
     o.part = part;
 }
 
-// The picture's part on `o` at `sprite`, attached and placed; the output's surface committed
-// once when anything changed.
-void Present(Client& c, Output& o, const Rect& sprite) {
+// Picture `picture`'s part on `o` at `sprite`, attached and placed; the output's surface
+// committed once.
+void Present(Client& c, Output& o, const Rect& sprite, int picture) {
     const Rect on = Intersection(o.place, sprite);
     if (on.Empty()) {
-        if (o.cut.Empty())
+        if (!o.shown)
             return;
         wl_surface_attach(o.sprite, nullptr, 0, 0);
         wl_surface_commit(o.sprite);
         wl_surface_commit(o.surface);
         Replace(o, nullptr);
-        o.cut = {};
+        o.shown = false;
         return;
     }
-    wl_buffer* part = o.part;
     const Rect cut{on.x - sprite.x, on.y - sprite.y, on.width, on.height};
-    if (cut != o.cut) {
-        constexpr int stride = kPictureWidth * kBytesPerPixel;
-        part = wl_shm_pool_create_buffer(c.picture, cut.y * stride + cut.x * kBytesPerPixel,
-                                         cut.width, cut.height, stride, WL_SHM_FORMAT_XRGB8888);
-        wl_surface_attach(o.sprite, part, 0, 0);
-        wl_surface_damage_buffer(o.sprite, 0, 0, cut.width, cut.height);
-        wl_surface_commit(o.sprite);
-        o.cut = cut;
+    wl_buffer* part = nullptr;
+    wl_buffer* buffer = c.wholes[picture].buffer;
+    if (cut.width != kPictureWidth || cut.height != kPictureHeight) {
+        part = wl_shm_pool_create_buffer(
+            c.pictures, picture * kPictureBytes + cut.y * kStride + cut.x * kBytesPerPixel,
+            cut.width, cut.height, kStride, WL_SHM_FORMAT_XRGB8888);
+        buffer = part;
     }
+    wl_surface_attach(o.sprite, buffer, 0, 0);
+    wl_surface_damage_buffer(o.sprite, 0, 0, cut.width, cut.height);
+    wl_surface_commit(o.sprite);
+    o.shown = true;
     const int x = on.x - o.place.x;
     const int y = on.y - o.place.y;
     if (x != o.spriteX || y != o.spriteY) {
@@ -206,8 +218,7 @@ void Present(Client& c, Output& o, const Rect& sprite) {
         o.spriteY = y;
     }
     wl_surface_commit(o.surface);
-    if (part != o.part)
-        Replace(o, part);
+    Replace(o, part);
 }
 
 } // namespace
@@ -233,16 +244,26 @@ int main() {
     }
     wl_display_roundtrip(display);
 
-    std::vector<uint32_t> pixels(kPictureWidth * kPictureHeight, kTrimColour);
-    for (int y = kTrimWidth; y < kPictureHeight - kTrimWidth; ++y)
-        std::fill_n(&pixels[y * kPictureWidth + kTrimWidth], kPictureWidth - 2 * kTrimWidth,
-                    kPictureColour);
-    // One row more than the picture: the compositor checks a part's offset plus its stride
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < kPictureCount; ++i)
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
+                pixels.push_back(IsTrim(i, x, y) ? kTrimColour : kPictureColour);
+    // One row more than the pictures: the compositor checks a part's offset plus its stride
     // times its height against the pool's size.
     pixels.resize(pixels.size() + kPictureWidth);
-    c.picture = Pool(c.shm, pixels.size() * kBytesPerPixel, pixels.data());
-    if (!c.picture)
+    c.pictures = Pool(c.shm, pixels.size() * kBytesPerPixel, pixels.data());
+    if (!c.pictures)
         return 1;
+    for (int i = 0; i < kPictureCount; ++i) {
+        Client::Whole whole{wl_shm_pool_create_buffer(c.pictures, i * kPictureBytes, kPictureWidth,
+                                                      kPictureHeight, kStride,
+                                                      WL_SHM_FORMAT_XRGB8888),
+                            wl_compositor_create_surface(c.compositor)};
+        wl_surface_attach(whole.holder, whole.buffer, 0, 0);
+        wl_surface_commit(whole.holder);
+        c.wholes.push_back(whole);
+    }
 
     Rect area = c.outputs.front()->place;
     for (auto& o : c.outputs) {
@@ -287,6 +308,7 @@ int main() {
     int y = std::rand() % (area.height > kPictureHeight ? area.height - kPictureHeight : 1);
     int vx = Velocity();
     int vy = Velocity();
+    unsigned step = 0;
     long next = NowMs() + kTickMs;
     pollfd fd{wl_display_get_fd(display), POLLIN, 0};
     for (;;) {
@@ -300,8 +322,9 @@ int main() {
         Bounce(y, vy, area.height - kPictureHeight);
         x += vx;
         y += vy;
+        const int picture = PictureAt(step++);
         for (auto& o : c.outputs)
-            Present(c, *o, {area.x + x, area.y + y, kPictureWidth, kPictureHeight});
+            Present(c, *o, {area.x + x, area.y + y, kPictureWidth, kPictureHeight}, picture);
         if (wl_display_flush(display) < 0)
             return 1;
         next = NowMs() + kTickMs; // one full period after the tick, as the saver's timer
