@@ -102,13 +102,16 @@ def program_figures(pid, own, server, start):
 
 
 def one_round(entries, warmup, drift):
-    """entries: (name, server, probe, executable), in the order they start. Figures by name."""
+    """entries: (name, server, probe, executable, CPU or None), in the order they start. Figures
+    by name."""
     with contextlib.ExitStack() as stack:
         runs, starts = {}, {}
-        for name, x, probe, executable in entries:
+        for name, x, probe, executable, cpu in entries:
             runs[name], starts[name] = stack.enter_context(started(x, probe, executable))
+            if cpu is not None:
+                procstat.pin(runs[name].pid, cpu)  # after the start, which is timed unpinned
         time.sleep(warmup)
-        pids = {name: (runs[name].pid, x._server.pid) for name, x, _, _ in entries}
+        pids = {name: (runs[name].pid, x._server.pid) for name, x, _, _, _ in entries}
         before = {name: cpu_seconds(p) for name, p in pids.items()}
         wall0 = time.perf_counter()
         time.sleep(drift)
@@ -134,18 +137,23 @@ def started_server(stack, x):
     return probe
 
 
-def measure_screen(size, with_wm, saver, reference, rounds, warmup, drift, log_dir):
+def measure_screen(size, with_wm, saver, reference, rounds, warmup, drift, log_dir, pins):
     servers = [XServer(*size, os.path.join(log_dir, name), with_wm=with_wm)
                for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
         probes = [started_server(stack, x) for x in servers]
+        cpus = [None, None]
+        if pins:
+            for x, (program_cpu, server_cpu) in zip(servers, pins):
+                procstat.pin(x._server.pid, server_cpu)
+            cpus = [program_cpu for program_cpu, _ in pins]
         results = []
         for r in range(rounds):
             progress(f"  {size[0]}x{size[1]}, round {r + 1}/{rounds}")
             # Each program on each server, and each started first, in turn.
             s, f = r % 2, 1 - r % 2
-            entries = [("saver", servers[s], probes[s], saver),
-                       ("reference", servers[f], probes[f], reference)]
+            entries = [("saver", servers[s], probes[s], saver, cpus[s]),
+                       ("reference", servers[f], probes[f], reference, cpus[f])]
             if (r // 2) % 2:
                 entries.reverse()
             results.append(one_round(entries, warmup, drift))
@@ -262,8 +270,17 @@ def screen_table(results):
     return lines
 
 
+def pinning_line(pins):
+    if not pins:
+        return "- Not pinned: the scheduler places the programs and their servers."
+    (a, b), (c, d) = pins
+    return (f"- Pinned once started: the program on the first server (or sway) on CPU {a} and "
+            f"that server on CPU {b}, the other program on CPU {c} and its server on CPU {d}; "
+            f"as the programs swap servers, they swap CPUs.")
+
+
 def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland,
-             beside_client):
+             beside_client, pins):
     load = ", ".join(f"{v:.2f}" for v in os.getloadavg())
     lines = [TITLE, ""] + machine
     lines += [
@@ -275,6 +292,7 @@ def markdown(machine, saver, reference, rounds, warmup, drift, measured, wayland
         f"from round to round.",
         "- CPU from the threads' `/proc/PID/task/*/schedstat`; the ratio is the saver's figure "
         "over the reference's in the same round.",
+        pinning_line(pins),
     ]
     for size, results in measured.items():
         lines += ["", f"## {size}", ""]
@@ -320,9 +338,18 @@ def main():
                         help="the least-work Wayland client (default: beside REFERENCE_SAVER)")
     parser.add_argument("--damage-library",
                         help="the library preloaded into sway (default: beside REFERENCE_SAVER)")
+    parser.add_argument("--cpus", default="auto",
+                        help="A,B,C,D: the programs on A and C, their servers on B and D, "
+                             "swapped from round to round; 'none' leaves them to the scheduler; "
+                             "'auto' (the default): each program with its server on one of the "
+                             "last two CPUs")
     parser.add_argument("--out", default=os.path.join(HERE, "results.md"),
                         help="the file whose section this report replaces ('' for none)")
     args = parser.parse_args()
+    try:
+        pins = procstat.pin_plan(args.cpus)
+    except ValueError as e:
+        parser.error(str(e))
     programs = [os.path.abspath(p) for p in (args.saver, args.reference)]
     beside = os.path.dirname(programs[1])
     client = os.path.abspath(args.wayland_reference or
@@ -346,7 +373,7 @@ def main():
                 progress(f"{name}:")
                 measured[name] = measure_screen(
                     size, wm == "openbox", *programs, args.rounds, args.warmup_seconds,
-                    args.drift_seconds, os.path.join(logs, name.replace(", ", "-")))
+                    args.drift_seconds, os.path.join(logs, name.replace(", ", "-")), pins)
         wayland = beside_client = None
         if not args.no_wayland and not args.no_wayland_session:
             progress("Wayland session:")
@@ -359,10 +386,10 @@ def main():
                 beside_client[layout] = wayland_side_by_side.measure(
                     programs[0], client, library, args.rounds, args.warmup_seconds,
                     args.drift_seconds, os.path.join(logs, "beside-client-" + layout),
-                    progress, layout)
+                    progress, layout, pins)
 
     text = markdown(machine, args.saver, args.reference, args.rounds, args.warmup_seconds,
-                    args.drift_seconds, measured, wayland, beside_client)
+                    args.drift_seconds, measured, wayland, beside_client, pins)
     print(text)
     if args.out:
         report.write_section(args.out, text)

@@ -69,7 +69,7 @@ class BenchSway(CountedSway):
 
 
 @contextlib.contextmanager
-def started(session, copy, args):
+def started(session, copy, args, cpu=None):
     """`copy args` in the session with its exec-to-black time (to the frame in which sway drew
     the last output's black) and the time a look with grim took."""
     home, env = saver_home(session)
@@ -86,6 +86,8 @@ def started(session, copy, args):
         looked = time.perf_counter()
         if not session.covered():
             raise ProgramError(f"{copy}: the desktop shows after the outputs' first frames")
+        if cpu is not None:
+            procstat.pin(program.pid, cpu)  # after the start, which is timed unpinned
         yield program, session.first_black(mark) - begun, time.perf_counter() - looked
     finally:
         if program is not None:
@@ -94,11 +96,12 @@ def started(session, copy, args):
 
 
 def one_round(entries, warmup, drift):
-    """entries: (name, session, copy, args) in the order they start; figures by name."""
+    """entries: (name, session, copy, args, CPU or None) in the order they start; figures by
+    name."""
     with contextlib.ExitStack() as stack:
         runs = {}
-        for name, session, copy, args in entries:
-            runs[name] = stack.enter_context(started(session, copy, args)) + (session,)
+        for name, session, copy, args, cpu in entries:
+            runs[name] = stack.enter_context(started(session, copy, args, cpu)) + (session,)
         time.sleep(warmup)
         before = {name: (procstat.run_seconds(p.pid), procstat.run_seconds(s.compositor_pid()),
                          s.damage_mark()) for name, (p, _, _, s) in runs.items()}
@@ -127,7 +130,8 @@ def one_round(entries, warmup, drift):
 
 
 def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress,
-            layout=DEFAULT_LAYOUT):
+            layout=DEFAULT_LAYOUT, pins=None):
+    """pins: (program's CPU, sway's CPU) for each sway, or None (procstat.pin_plan)."""
     sessions = [BenchSway(os.path.join(log_dir, name), library, parse_layout(layout))
                 for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
@@ -135,14 +139,19 @@ def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress,
             os.makedirs(session.log_dir)
             stack.callback(session.close)
             session.start()
+        cpus = [None, None]
+        if pins:
+            for session, (program_cpu, sway_cpu) in zip(sessions, pins):
+                procstat.pin(session.compositor_pid(), sway_cpu)
+            cpus = [program_cpu for program_cpu, _ in pins]
         copies = [(session.copy_in(saver), session.copy_in(reference)) for session in sessions]
         results = []
         for r in range(rounds):
             progress(f"  Wayland beside the least-work client, round {r + 1}/{rounds}")
             # Each program in each sway, and each started first, in turn.
             s, f = r % 2, 1 - r % 2
-            entries = [("saver", sessions[s], copies[s][0], ["/s"]),
-                       ("reference", sessions[f], copies[f][1], ["/s"])]
+            entries = [("saver", sessions[s], copies[s][0], ["/s"], cpus[s]),
+                       ("reference", sessions[f], copies[f][1], ["/s"], cpus[f])]
             if (r // 2) % 2:
                 entries.reverse()
             results.append(one_round(entries, warmup, drift))
