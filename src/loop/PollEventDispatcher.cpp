@@ -199,14 +199,28 @@ void PollEventDispatcher::RunBeforeWait() {
         std::erase_if(beforeWait_, [](const Hook& h) { return !h.call; });
 }
 
+void PollEventDispatcher::AddReadCall(int fd, Call call, void* context) {
+    notifiers_.push_back({nullptr, POLLIN, fd, call, context});
+    pollSetStale_ = true;
+}
+
+void PollEventDispatcher::RemoveReadCall(void* context) {
+    const auto isIt = [context](const auto& n) { return !n.notifier && n.context == context; };
+    std::erase_if(notifiers_, isIt);
+    std::erase_if(pending_, isIt);
+    pollSetStale_ = true;
+}
+
 void PollEventDispatcher::registerSocketNotifier(QSocketNotifier* notifier) {
-    notifiers_.push_back({notifier, PollEventsOf(notifier->type())});
+    notifiers_.push_back(
+        {notifier, PollEventsOf(notifier->type()), static_cast<int>(notifier->socket())});
     pollSetStale_ = true;
 }
 
 void PollEventDispatcher::unregisterSocketNotifier(QSocketNotifier* notifier) {
-    std::erase_if(notifiers_, [notifier](const Notifier& n) { return n.notifier == notifier; });
-    std::erase(pending_, notifier);
+    const auto isIt = [notifier](const auto& n) { return n.notifier == notifier; };
+    std::erase_if(notifiers_, isIt);
+    std::erase_if(pending_, isIt);
     pollSetStale_ = true;
 }
 
@@ -264,39 +278,49 @@ Clock::time_point PollEventDispatcher::NextDue() const {
 void PollEventDispatcher::RebuildPollSet() {
     pollSet_.clear();
     for (const Notifier& n : notifiers_)
-        pollSet_.push_back({static_cast<int>(n.notifier->socket()), n.events, 0});
+        pollSet_.push_back({n.fd, n.events, 0});
     pollSet_.push_back({wake_, POLLIN, 0});
     pollSetStale_ = false;
 }
 
 int PollEventDispatcher::ActivateNotifiers() {
     // On a descriptor closed under them; taken away below, not while the list is walked.
-    std::vector<QSocketNotifier*> invalid;
+    std::vector<Notifier> invalid;
     // The poll set still matches the notifiers: nothing has run since it was built.
     for (std::size_t i = 0; i < notifiers_.size(); ++i) {
         const short revents = pollSet_[i].revents;
         if (revents & POLLNVAL) {
             std::fprintf(stderr, "%s: descriptor %d was closed under its notifier\n", kProgramName,
                          pollSet_[i].fd);
-            invalid.push_back(notifiers_[i].notifier);
-        } else if (Hears(notifiers_[i].events, revents) &&
-                   std::find(pending_.begin(), pending_.end(), notifiers_[i].notifier) ==
-                       pending_.end()) {
-            // Once: a handler's own loop sees those its outer turn has yet to tell still ready.
-            pending_.push_back(notifiers_[i].notifier);
+            invalid.push_back(notifiers_[i]);
+            continue;
         }
+        const Notifier& n = notifiers_[i];
+        const Pending ready{n.notifier, n.call, n.context};
+        // Once: a handler's own loop sees those its outer turn has yet to tell still ready.
+        if (Hears(n.events, revents) &&
+            std::find(pending_.begin(), pending_.end(), ready) == pending_.end())
+            pending_.push_back(ready);
     }
     // A closed descriptor would make every poll return at once.
-    for (QSocketNotifier* notifier : invalid)
-        notifier->setEnabled(false);
+    for (const Notifier& n : invalid) {
+        if (n.notifier)
+            n.notifier->setEnabled(false);
+        else
+            RemoveReadCall(n.context);
+    }
     // A handler may take away or delete a notifier still waiting here; that one is then gone
     // from the list too. A handler's own loop goes on with the same list.
     int activated = 0;
     while (!pending_.empty()) {
-        QSocketNotifier* notifier = pending_.front();
+        const Pending ready = pending_.front();
         pending_.erase(pending_.begin());
-        QEvent event(QEvent::SockAct);
-        QCoreApplication::sendEvent(notifier, &event);
+        if (ready.notifier) {
+            QEvent event(QEvent::SockAct);
+            QCoreApplication::sendEvent(ready.notifier, &event);
+        } else {
+            ready.call(ready.context);
+        }
         ++activated;
     }
     return activated;

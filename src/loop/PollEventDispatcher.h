@@ -37,6 +37,9 @@ public:
     // Called each time the loop is about to wait, before aboutToBlock is emitted.
     void AddBeforeWait(Call call, void* context);
     void RemoveBeforeWait(void* context);
+    // Called when `fd` is readable or hung up, as a read notifier is told; `context` names it.
+    void AddReadCall(int fd, Call call, void* context);
+    void RemoveReadCall(void* context);
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override;
 
@@ -79,9 +82,20 @@ private:
         void* context;
     };
 
+    // A socket notifier, or a read call (notifier null).
     struct Notifier {
         QSocketNotifier* notifier;
         short events;
+        int fd;
+        Call call = nullptr;
+        void* context = nullptr;
+    };
+    // One that was ready, not yet told.
+    struct Pending {
+        QSocketNotifier* notifier;
+        Call call;
+        void* context;
+        bool operator==(const Pending&) const = default;
     };
 
     // When the earliest timer is due; max() without one.
@@ -114,6 +128,6 @@ private:
     std::vector<pollfd> pollSet_; // the notifiers' descriptors, then the wake-up's
     bool pollSetStale_ = true;
     bool pollFailureTold_ = false;
-    std::vector<QSocketNotifier*> pending_; // ready, their events not yet sent
+    std::vector<Pending> pending_;
     std::vector<Timer> timers_;
 };

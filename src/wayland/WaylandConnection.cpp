@@ -25,8 +25,7 @@ bool WaylandConnection::Roundtrip() {
 
 void WaylandConnection::Serve() {
     const int fd = wl_display_get_fd(display_);
-    readable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(readable_.get(), &QSocketNotifier::activated, this, [this] { ReadAndDispatch(); });
+    readable_ = std::make_unique<ReadableCall>(fd, &WaylandConnection::Readable, this);
     writable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
     writable_->setEnabled(false);
     connect(writable_.get(), &QSocketNotifier::activated, this, [this] { Flush(); });
@@ -42,6 +41,10 @@ void WaylandConnection::BeforeWait(void* connection) {
         self->Lose();
     else
         self->Flush();
+}
+
+void WaylandConnection::Readable(void* connection) {
+    static_cast<WaylandConnection*>(connection)->ReadAndDispatch();
 }
 
 void WaylandConnection::ReadAndDispatch() {
@@ -87,7 +90,7 @@ void WaylandConnection::Lose() {
         return;
     broken_ = true;
     if (readable_)
-        readable_->setEnabled(false);
+        readable_->SetEnabled(false);
     if (writable_)
         writable_->setEnabled(false);
     if (lost_)

@@ -4,6 +4,7 @@
 // sleeps, and a compositor that goes away (or a protocol error) is reported once.
 
 #include "BeforeWaitHook.h"
+#include "ReadableCall.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -31,6 +32,7 @@ public:
     void Serve();
 
 private:
+    static void Readable(void* connection);
     void ReadAndDispatch();
     void WaitToWrite(bool wait);
     void Lose();
@@ -41,7 +43,7 @@ private:
     static void BeforeWait(void* connection);
 
     std::unique_ptr<BeforeWaitHook> beforeWait_;
-    std::unique_ptr<QSocketNotifier> readable_;
+    std::unique_ptr<ReadableCall> readable_;
     std::unique_ptr<QSocketNotifier> writable_;
     bool waitingToWrite_ = false; // writable_ is on: the socket was full
     std::function<void()> lost_;

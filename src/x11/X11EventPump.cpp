@@ -26,14 +26,14 @@ void X11EventPump::BeforeWait(void* pump) {
 }
 
 void X11EventPump::HandOn(bool read) {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (;;) {
         X11Reply<xcb_generic_event_t> event(
             read ? xcb_poll_for_event(c_) : xcb_poll_for_queued_event(c_), &free);
         if (!event)
             break;
+        // Looked up only for an event: at a tick, before the wait, there is none.
         qintptr result = 0;
-        dispatcher->filterNativeEvent(kEventType, event.get(), &result);
+        QAbstractEventDispatcher::instance()->filterNativeEvent(kEventType, event.get(), &result);
     }
     if (const int error = xcb_connection_has_error(c_)) {
         // Heard once: the socket stays readable on a broken connection.

@@ -1,9 +1,12 @@
-// RepeatingTimer and BeforeWaitHook where the saver's own loop does not run: on a Qt timer and
-// Qt's aboutToBlock, and a timer left over from an own loop that has gone.
+// RepeatingTimer, BeforeWaitHook and ReadableCall where the saver's own loop does not run: on a
+// Qt timer, Qt's aboutToBlock and a socket notifier, and a timer and a read call left over from
+// an own loop that has gone.
 
 #include "BeforeWaitHook.h"
 #include "LoopTestSupport.h"
+#include "ReadableCall.h"
 #include "RepeatingTimer.h"
+#include "TestPipe.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -14,6 +17,7 @@
 
 using looptest::Calls;
 using looptest::kGuardExit;
+using looptest::Pipe;
 using looptest::RunLoop;
 
 namespace {
@@ -81,4 +85,44 @@ TEST(LoopFallback, RepeatingTimerOutlivesTheOwnLoopItStartedOn) {
     EXPECT_FALSE(timer.Active());
     timer.Start(5);
     RunUntil(calls, 2);
+}
+
+TEST(LoopFallback, ReadableCallRunsOnANotifierUntilTurnedOff) {
+    Pipe pipe;
+    Calls calls;
+    Calls ticks;
+    ReadableCall readable(pipe.Read(), &Calls::Call, &calls);
+    RepeatingTimer ticker(&Calls::Call, &ticks);
+    ticker.Start(10);
+    pipe.Put();
+    QEventLoop loop;
+    calls.onCall = [&] {
+        EXPECT_EQ(pipe.Take(), 1);
+        loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    calls.onCall = nullptr;
+    readable.SetEnabled(false);
+    pipe.Put();
+    RunUntil(ticks, ticks.count + 3);
+    EXPECT_EQ(calls.count, 1);
+    EXPECT_FALSE(readable.Enabled());
+}
+
+// Made on an own loop that then went: turned off and on, it neither reaches back into it nor
+// starts on Qt's (it was made for the loop that has gone).
+TEST(LoopFallback, ReadableCallOutlivesTheOwnLoopItWasMadeOn) {
+    Pipe pipe;
+    Calls calls;
+    auto own = std::make_unique<PollEventDispatcher>();
+    ReadableCall readable(pipe.Read(), &Calls::Call, &calls);
+    own.reset();
+    readable.SetEnabled(false);
+    readable.SetEnabled(true);
+    pipe.Put();
+    Calls ticks;
+    RepeatingTimer ticker(&Calls::Call, &ticks);
+    ticker.Start(5);
+    RunUntil(ticks, 3);
+    EXPECT_EQ(calls.count, 0);
 }

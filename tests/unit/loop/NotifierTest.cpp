@@ -1,6 +1,7 @@
 // Socket notifiers on the saver's own loop, over pipes.
 
 #include "LoopTestSupport.h"
+#include "TestPipe.h"
 #include "TimerProbe.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <memory>
@@ -20,36 +20,7 @@ using looptest::kGuardExit;
 using looptest::RunLoop;
 using looptest::RunTicks;
 
-namespace {
-
-// Both ends closed when it goes, unless a test closed one itself.
-struct Pipe {
-    Pipe() { EXPECT_EQ(pipe(fds.data()), 0); }
-    ~Pipe() {
-        for (int fd : fds)
-            if (fd >= 0)
-                close(fd);
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-
-    int Read() const { return fds[0]; }
-    int Write() const { return fds[1]; }
-    void Close(int end) {
-        close(fds[end]);
-        fds[end] = -1;
-    }
-    void Put() const { ASSERT_EQ(write(Write(), "x", 1), 1); }
-    // The bytes read: 0 at the end, -1 on an error.
-    ssize_t Take() const {
-        char c;
-        return read(Read(), &c, 1);
-    }
-
-    std::array<int, 2> fds{-1, -1};
-};
-
-} // namespace
+using looptest::Pipe;
 
 TEST(LoopNotifier, ReadEndFiresOnlyOnceWritten) {
     Pipe written;

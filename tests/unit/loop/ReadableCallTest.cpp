@@ -1,0 +1,156 @@
+// Read calls on the saver's own loop, over pipes: told as a read notifier is, without its event.
+
+#include "ReadableCall.h"
+#include "LoopTestSupport.h"
+#include "TestPipe.h"
+#include "TimerProbe.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+using looptest::Calls;
+using looptest::kGuardExit;
+using looptest::Pipe;
+using looptest::RunLoop;
+using looptest::RunTicks;
+
+TEST(LoopReadableCall, CalledOnceWrittenAndNotWhileOff) {
+    Pipe written;
+    Pipe silent;
+    Calls calls;
+    Calls silentCalls;
+    ReadableCall readable(written.Read(), &Calls::Call, &calls);
+    ReadableCall silentReadable(silent.Read(), &Calls::Call, &silentCalls);
+    TimerProbe ticker;
+    ticker.startTimer(10, Qt::PreciseTimer);
+    int ticks = 0;
+    std::vector<int> calledAt;
+    QEventLoop loop;
+    calls.onCall = [&] {
+        calledAt.push_back(ticks);
+        EXPECT_EQ(written.Take(), 1);
+    };
+    ticker.onTimer = [&](int) {
+        ++ticks;
+        if (ticks == 3)
+            written.Put();
+        if (ticks == 6) { // off, then written: nothing until it is on again
+            readable.SetEnabled(false);
+            written.Put();
+        }
+        if (ticks == 9)
+            readable.SetEnabled(true);
+        if (ticks == 12)
+            loop.quit();
+    };
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    EXPECT_EQ(calledAt, (std::vector<int>{3, 9}));
+    EXPECT_EQ(silentCalls.count, 0);
+}
+
+struct ReadSiblingCase {
+    const char* name;
+    bool deletes; // otherwise it turns the other one off
+};
+
+class LoopReadableCallSibling : public ::testing::TestWithParam<ReadSiblingCase> {};
+
+TEST_P(LoopReadableCallSibling, OneTakenAwayByAnEarlierCallIsNotCalled) {
+    Pipe first;
+    Pipe second;
+    std::array<Pipe*, 2> pipes{&first, &second};
+    std::array<Calls, 2> calls;
+    std::array<std::unique_ptr<ReadableCall>, 2> readables;
+    for (int i = 0; i < 2; ++i) {
+        readables[i] = std::make_unique<ReadableCall>(pipes[i]->Read(), &Calls::Call, &calls[i]);
+        calls[i].onCall = [&, i] {
+            pipes[i]->Take();
+            std::unique_ptr<ReadableCall>& other = readables[1 - i];
+            if (GetParam().deletes)
+                other.reset();
+            else if (other)
+                other->SetEnabled(false);
+        };
+    }
+    // Both ready in the same turn.
+    first.Put();
+    second.Put();
+    ASSERT_TRUE(RunTicks(3));
+    EXPECT_EQ(calls[0].count + calls[1].count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoopReadableCallSibling,
+                         ::testing::Values(ReadSiblingCase{"TurnedOff", false},
+                                           ReadSiblingCase{"Deleted", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoopReadableCall, DescriptorClosedUnderItIsDroppedAndTimersGoOn) {
+    Pipe pipe;
+    Calls calls;
+    ReadableCall readable(pipe.Read(), &Calls::Call, &calls);
+    pipe.Close(0);
+    int turns = 0;
+    QObject guard;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &guard,
+                     [&] { ++turns; });
+    ASSERT_TRUE(RunTicks(5));
+    EXPECT_EQ(calls.count, 0);
+    // About a turn a tick; a poll that returns at once for the closed descriptor makes thousands.
+    EXPECT_LT(turns, 100);
+}
+
+TEST(LoopReadableCall, HangUpIsHeard) {
+    Pipe pipe;
+    Calls calls;
+    bool end = false;
+    std::unique_ptr<ReadableCall> readable;
+    QEventLoop loop;
+    calls.onCall = [&] {
+        end = pipe.Take() == 0;
+        readable->SetEnabled(false);
+        loop.quit();
+    };
+    readable = std::make_unique<ReadableCall>(pipe.Read(), &Calls::Call, &calls);
+    pipe.Close(1);
+    ASSERT_NE(RunLoop(loop), kGuardExit);
+    EXPECT_TRUE(end);
+}
+
+// The first call runs a loop of its own while the second still waits: the second is called
+// once, however many turns see its descriptor ready before it reads.
+TEST(LoopReadableCall, OneWaitingWhileAnotherRunsItsOwnLoopIsCalledOnce) {
+    Pipe first;
+    Pipe second;
+    std::array<Pipe*, 2> pipes{&first, &second};
+    std::array<Calls, 2> calls;
+    std::array<std::unique_ptr<ReadableCall>, 2> readables;
+    int nothingToRead = 0;
+    bool nested = false;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(fcntl(pipes[i]->Read(), F_SETFL, O_NONBLOCK), 0);
+        readables[i] = std::make_unique<ReadableCall>(pipes[i]->Read(), &Calls::Call, &calls[i]);
+        calls[i].onCall = [&, i] {
+            if (pipes[i]->Take() != 1)
+                ++nothingToRead;
+            if (nested)
+                return;
+            nested = true;
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+        };
+    }
+    first.Put();
+    second.Put();
+    ASSERT_TRUE(RunTicks(3));
+    EXPECT_EQ(calls[0].count, 1);
+    EXPECT_EQ(calls[1].count, 1);
+    EXPECT_EQ(nothingToRead, 0);
+}
