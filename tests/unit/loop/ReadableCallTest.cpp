@@ -56,6 +56,26 @@ TEST(LoopReadableCall, CalledOnceWrittenAndNotWhileOff) {
     EXPECT_EQ(silentCalls.count, 0);
 }
 
+// Two pipes, each with a read call that counts its calls.
+struct TwoReadCalls {
+    TwoReadCalls() {
+        for (int i = 0; i < 2; ++i)
+            readables[i] =
+                std::make_unique<ReadableCall>(pipes[i]->Read(), &Calls::Call, &calls[i]);
+    }
+    // Both ready in the same turn.
+    void PutBoth() const {
+        first.Put();
+        second.Put();
+    }
+
+    Pipe first;
+    Pipe second;
+    std::array<Pipe*, 2> pipes{&first, &second};
+    std::array<Calls, 2> calls;
+    std::array<std::unique_ptr<ReadableCall>, 2> readables;
+};
+
 struct ReadSiblingCase {
     const char* name;
     bool deletes; // otherwise it turns the other one off
@@ -64,27 +84,20 @@ struct ReadSiblingCase {
 class LoopReadableCallSibling : public ::testing::TestWithParam<ReadSiblingCase> {};
 
 TEST_P(LoopReadableCallSibling, OneTakenAwayByAnEarlierCallIsNotCalled) {
-    Pipe first;
-    Pipe second;
-    std::array<Pipe*, 2> pipes{&first, &second};
-    std::array<Calls, 2> calls;
-    std::array<std::unique_ptr<ReadableCall>, 2> readables;
+    TwoReadCalls two;
     for (int i = 0; i < 2; ++i) {
-        readables[i] = std::make_unique<ReadableCall>(pipes[i]->Read(), &Calls::Call, &calls[i]);
-        calls[i].onCall = [&, i] {
-            pipes[i]->Take();
-            std::unique_ptr<ReadableCall>& other = readables[1 - i];
+        two.calls[i].onCall = [&, i] {
+            two.pipes[i]->Take();
+            std::unique_ptr<ReadableCall>& other = two.readables[1 - i];
             if (GetParam().deletes)
                 other.reset();
             else if (other)
                 other->SetEnabled(false);
         };
     }
-    // Both ready in the same turn.
-    first.Put();
-    second.Put();
+    two.PutBoth();
     ASSERT_TRUE(RunTicks(3));
-    EXPECT_EQ(calls[0].count + calls[1].count, 1);
+    EXPECT_EQ(two.calls[0].count + two.calls[1].count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(, LoopReadableCallSibling,
@@ -127,18 +140,13 @@ TEST(LoopReadableCall, HangUpIsHeard) {
 // The first call runs a loop of its own while the second still waits: the second is called
 // once, however many turns see its descriptor ready before it reads.
 TEST(LoopReadableCall, OneWaitingWhileAnotherRunsItsOwnLoopIsCalledOnce) {
-    Pipe first;
-    Pipe second;
-    std::array<Pipe*, 2> pipes{&first, &second};
-    std::array<Calls, 2> calls;
-    std::array<std::unique_ptr<ReadableCall>, 2> readables;
+    TwoReadCalls two;
     int nothingToRead = 0;
     bool nested = false;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(fcntl(pipes[i]->Read(), F_SETFL, O_NONBLOCK), 0);
-        readables[i] = std::make_unique<ReadableCall>(pipes[i]->Read(), &Calls::Call, &calls[i]);
-        calls[i].onCall = [&, i] {
-            if (pipes[i]->Take() != 1)
+        ASSERT_EQ(fcntl(two.pipes[i]->Read(), F_SETFL, O_NONBLOCK), 0);
+        two.calls[i].onCall = [&, i] {
+            if (two.pipes[i]->Take() != 1)
                 ++nothingToRead;
             if (nested)
                 return;
@@ -147,10 +155,9 @@ TEST(LoopReadableCall, OneWaitingWhileAnotherRunsItsOwnLoopIsCalledOnce) {
                 QCoreApplication::processEvents();
         };
     }
-    first.Put();
-    second.Put();
+    two.PutBoth();
     ASSERT_TRUE(RunTicks(3));
-    EXPECT_EQ(calls[0].count, 1);
-    EXPECT_EQ(calls[1].count, 1);
+    EXPECT_EQ(two.calls[0].count, 1);
+    EXPECT_EQ(two.calls[1].count, 1);
     EXPECT_EQ(nothingToRead, 0);
 }
