@@ -27,6 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
+import cpupin  # noqa: E402
 import procstat  # noqa: E402
 import report  # noqa: E402
 import wayland_side_by_side  # noqa: E402
@@ -109,7 +110,7 @@ def one_round(entries, warmup, drift):
         for name, x, probe, executable, cpu in entries:
             runs[name], starts[name] = stack.enter_context(started(x, probe, executable))
             if cpu is not None:
-                procstat.pin(runs[name].pid, cpu)  # after the start, which is timed unpinned
+                cpupin.pin(runs[name].pid, cpu)  # after the start, which is timed unpinned
         time.sleep(warmup)
         pids = {name: (runs[name].pid, x._server.pid) for name, x, _, _, _ in entries}
         before = {name: cpu_seconds(p) for name, p in pids.items()}
@@ -145,7 +146,7 @@ def measure_screen(size, with_wm, saver, reference, rounds, warmup, drift, log_d
         cpus = [None, None]
         if pins:
             for x, (program_cpu, server_cpu) in zip(servers, pins):
-                procstat.pin(x._server.pid, server_cpu)
+                cpupin.pin(x._server.pid, server_cpu)
             cpus = [program_cpu for program_cpu, _ in pins]
         results = []
         for r in range(rounds):
@@ -347,7 +348,7 @@ def main():
                         help="the file whose section this report replaces ('' for none)")
     args = parser.parse_args()
     try:
-        pins = procstat.pin_plan(args.cpus)
+        pins = cpupin.plan(args.cpus)
     except ValueError as e:
         parser.error(str(e))
     programs = [os.path.abspath(p) for p in (args.saver, args.reference)]

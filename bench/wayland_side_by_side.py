@@ -11,6 +11,7 @@ import os
 import subprocess
 import time
 
+import cpupin
 import procstat
 from program import Program
 from saver_runs import ProgramError
@@ -87,7 +88,7 @@ def started(session, copy, args, cpu=None):
         if not session.covered():
             raise ProgramError(f"{copy}: the desktop shows after the outputs' first frames")
         if cpu is not None:
-            procstat.pin(program.pid, cpu)  # after the start, which is timed unpinned
+            cpupin.pin(program.pid, cpu)  # after the start, which is timed unpinned
         yield program, session.first_black(mark) - begun, time.perf_counter() - looked
     finally:
         if program is not None:
@@ -131,7 +132,7 @@ def one_round(entries, warmup, drift):
 
 def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress,
             layout=DEFAULT_LAYOUT, pins=None):
-    """pins: (program's CPU, sway's CPU) for each sway, or None (procstat.pin_plan)."""
+    """pins: (program's CPU, sway's CPU) for each sway, or None (cpupin.plan)."""
     sessions = [BenchSway(os.path.join(log_dir, name), library, parse_layout(layout))
                 for name in ("a", "b")]
     with contextlib.ExitStack() as stack:
@@ -142,7 +143,7 @@ def measure(saver, reference, library, rounds, warmup, drift, log_dir, progress,
         cpus = [None, None]
         if pins:
             for session, (program_cpu, sway_cpu) in zip(sessions, pins):
-                procstat.pin(session.compositor_pid(), sway_cpu)
+                cpupin.pin(session.compositor_pid(), sway_cpu)
             cpus = [program_cpu for program_cpu, _ in pins]
         copies = [(session.copy_in(saver), session.copy_in(reference)) for session in sessions]
         results = []
