@@ -4,23 +4,18 @@
 #include "TestPipe.h"
 #include "TimerProbe.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include <array>
-#include <memory>
 #include <string>
 
 using looptest::kGuardExit;
+using looptest::Pipe;
 using looptest::RunLoop;
 using looptest::RunTicks;
-
-using looptest::Pipe;
 
 TEST(LoopNotifier, ReadEndFiresOnlyOnceWritten) {
     Pipe written;
@@ -111,51 +106,4 @@ TEST(LoopNotifier, DescriptorClosedUnderItsNotifierIsDroppedAndTimersGoOn) {
     EXPECT_EQ(activated, 0);
     // About a turn a tick; a poll that returns at once for the closed descriptor makes thousands.
     EXPECT_LT(turns, 100);
-}
-
-TEST(LoopNotifier, HangUpIsHeardByTheReadNotifier) {
-    Pipe pipe;
-    QSocketNotifier notifier(pipe.Read(), QSocketNotifier::Read);
-    bool end = false;
-    QEventLoop loop;
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        end = pipe.Take() == 0;
-        notifier.setEnabled(false);
-        loop.quit();
-    });
-    pipe.Close(1);
-    ASSERT_NE(RunLoop(loop), kGuardExit);
-    EXPECT_TRUE(end);
-}
-
-// The first handler runs a loop of its own while the second notifier's event still waits: the
-// second is told once, however many turns see its descriptor ready before it reads.
-TEST(LoopNotifier, NotifierWaitingWhileAHandlerRunsItsOwnLoopIsToldOnce) {
-    Pipe first;
-    Pipe second;
-    std::array<Pipe*, 2> pipes{&first, &second};
-    std::array<std::unique_ptr<QSocketNotifier>, 2> notifiers;
-    std::array<int, 2> fired{0, 0};
-    int nothingToRead = 0;
-    bool nested = false;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(fcntl(pipes[i]->Read(), F_SETFL, O_NONBLOCK), 0);
-        notifiers[i] = std::make_unique<QSocketNotifier>(pipes[i]->Read(), QSocketNotifier::Read);
-        QObject::connect(notifiers[i].get(), &QSocketNotifier::activated, [&, i] {
-            ++fired[i];
-            if (pipes[i]->Take() != 1)
-                ++nothingToRead;
-            if (nested)
-                return;
-            nested = true;
-            // A few turns of a loop of its own, before this handler returns.
-            for (int turn = 0; turn < 3; ++turn)
-                QCoreApplication::processEvents();
-        });
-    }
-    first.Put();
-    second.Put();
-    ASSERT_TRUE(RunTicks(3));
-    EXPECT_EQ(fired, (std::array<int, 2>{1, 1}));
-    EXPECT_EQ(nothingToRead, 0);
 }

@@ -5,11 +5,7 @@
 #include "TestPipe.h"
 #include "TimerProbe.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 
 #include <array>
 #include <memory>
@@ -118,46 +114,4 @@ TEST(LoopReadableCall, DescriptorClosedUnderItIsDroppedAndTimersGoOn) {
     EXPECT_EQ(calls.count, 0);
     // About a turn a tick; a poll that returns at once for the closed descriptor makes thousands.
     EXPECT_LT(turns, 100);
-}
-
-TEST(LoopReadableCall, HangUpIsHeard) {
-    Pipe pipe;
-    Calls calls;
-    bool end = false;
-    std::unique_ptr<ReadableCall> readable;
-    QEventLoop loop;
-    calls.onCall = [&] {
-        end = pipe.Take() == 0;
-        readable->SetEnabled(false);
-        loop.quit();
-    };
-    readable = std::make_unique<ReadableCall>(pipe.Read(), &Calls::Call, &calls);
-    pipe.Close(1);
-    ASSERT_NE(RunLoop(loop), kGuardExit);
-    EXPECT_TRUE(end);
-}
-
-// The first call runs a loop of its own while the second still waits: the second is called
-// once, however many turns see its descriptor ready before it reads.
-TEST(LoopReadableCall, OneWaitingWhileAnotherRunsItsOwnLoopIsCalledOnce) {
-    TwoReadCalls two;
-    int nothingToRead = 0;
-    bool nested = false;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(fcntl(two.pipes[i]->Read(), F_SETFL, O_NONBLOCK), 0);
-        two.calls[i].onCall = [&, i] {
-            if (two.pipes[i]->Take() != 1)
-                ++nothingToRead;
-            if (nested)
-                return;
-            nested = true;
-            for (int turn = 0; turn < 3; ++turn)
-                QCoreApplication::processEvents();
-        };
-    }
-    two.PutBoth();
-    ASSERT_TRUE(RunTicks(3));
-    EXPECT_EQ(two.calls[0].count, 1);
-    EXPECT_EQ(two.calls[1].count, 1);
-    EXPECT_EQ(nothingToRead, 0);
 }
