@@ -211,6 +211,12 @@ void PollEventDispatcher::RemoveReadCall(void* context) {
     pollSetStale_ = true;
 }
 
+bool PollEventDispatcher::HasReadCall(const void* context) const {
+    return std::any_of(notifiers_.begin(), notifiers_.end(), [context](const Notifier& n) {
+        return !n.notifier && n.context == context;
+    });
+}
+
 void PollEventDispatcher::registerSocketNotifier(QSocketNotifier* notifier) {
     notifiers_.push_back(
         {notifier, PollEventsOf(notifier->type()), static_cast<int>(notifier->socket())});

@@ -40,6 +40,8 @@ public:
     // Called when `fd` is readable or hung up, as a read notifier is told; `context` names it.
     void AddReadCall(int fd, Call call, void* context);
     void RemoveReadCall(void* context);
+    // False too once the loop has dropped it for a descriptor closed under it.
+    bool HasReadCall(const void* context) const;
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override;
 

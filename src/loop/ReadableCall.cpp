@@ -18,10 +18,15 @@ ReadableCall::~ReadableCall() {
     SetEnabled(false);
 }
 
+bool ReadableCall::Enabled() const {
+    if (notifier_)
+        return notifier_->isEnabled();
+    return own_ == PollEventDispatcher::Running() && own_->HasReadCall(this);
+}
+
 void ReadableCall::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
+    if (enabled == Enabled())
         return;
-    enabled_ = enabled;
     if (notifier_) {
         notifier_->setEnabled(enabled);
         return;

@@ -20,7 +20,8 @@ public:
 
     // Off: no more calls until it is on again.
     void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
+    // As the loop holds it: off too once a closed descriptor made the loop drop it.
+    bool Enabled() const;
 
 private:
     static void Ready(void* self);
@@ -28,7 +29,6 @@ private:
     int fd_;
     Call call_;
     void* context_;
-    bool enabled_ = true;
     PollEventDispatcher* own_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -111,6 +111,7 @@ TEST(LoopReadableCall, DescriptorClosedUnderItIsDroppedAndTimersGoOn) {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &guard,
                      [&] { ++turns; });
     ASSERT_TRUE(RunTicks(5));
+    EXPECT_FALSE(readable.Enabled());
     EXPECT_EQ(calls.count, 0);
     // About a turn a tick; a poll that returns at once for the closed descriptor makes thousands.
     EXPECT_LT(turns, 100);
